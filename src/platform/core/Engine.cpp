@@ -1,0 +1,87 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+
+namespace hw {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine()
+    : scene_(std::make_unique<Scene>()), scenes_(std::make_unique<SceneManagerState>()) {
+    if (current_) Log::Warning("Engine: a second engine replaces the running one");
+    current_ = this;
+}
+
+Engine::~Engine() {
+    scene_->DestroyAll();
+    scheduler_.Clear();
+    scenes_->ClearInstances();
+    scene_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+Engine& Engine::Get() {
+    if (!current_) {
+        Log::Error("Engine::Get: no engine is running");
+        std::abort();
+    }
+    return *current_;
+}
+
+void Engine::AddSystem(EngineSystem* s) {
+    if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+void Engine::RemoveSystem(EngineSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
+
+void Engine::Step(float dt) {
+    if (dt < 0) dt = 0;
+    inFrame_ = true;
+    TimeState& t = time_;
+    t.frameCount += 1;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = dt * t.timeScale;
+    t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime * 0.8f + t.deltaTime * 0.2f;
+    t.time += t.deltaTime;
+    t.unscaledTime += dt;
+    t.realtime += dt;
+
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
+
+    scene_->RunStarts();
+    scene_->RunUpdates();
+    scheduler_.Tick();
+
+    // Physics steps that fell due, capped so a long frame cannot stall the loop.
+    double target = t.time;
+    double earliest = target - t.maximumDeltaTime;
+    if (t.fixedTime < earliest) t.fixedTime = earliest;
+    while (t.fixedTime + t.fixedDeltaTime <= target + 1e-9) {
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        scene_->RunFixedUpdates();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+    }
+
+    scene_->RunLateUpdates();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateFrame();
+
+    scene_->ProcessDestroyQueue();
+    scenes_->ProcessPending();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
+    inFrame_ = false;
+}
+
+void Engine::Run(int frames, float frameTime) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step(frameTime);
+}
+
+}  // namespace hw

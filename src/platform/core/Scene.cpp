@@ -1,0 +1,157 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Lifecycle.h"
+
+namespace hw {
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::AddRoot(std::unique_ptr<GameObject> go) {
+    GameObject* raw = go.get();
+    raw->parent_ = nullptr;
+    roots_.push_back(std::move(go));
+    return raw;
+}
+
+std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* go) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == go; });
+    if (it == roots_.end()) return nullptr;
+    auto self = std::move(*it);
+    roots_.erase(it);
+    return self;
+}
+
+void Scene::Register(Component* c) {
+    ComponentLifecycle::sceneIndex(c) = components_.size();
+    components_.push_back(c);
+    ++liveComponents_;
+}
+
+void Scene::Unregister(Component* c) {
+    std::size_t& idx = ComponentLifecycle::sceneIndex(c);
+    if (idx < components_.size() && components_[idx] == c) {
+        components_[idx] = nullptr;
+        --liveComponents_;
+        needsCompaction_ = true;
+    }
+    idx = static_cast<std::size_t>(-1);
+}
+
+template <class F>
+void Scene::ForEachActive(F&& f) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->onEnableCalled_ && !c->destroying_) f(c);
+    }
+}
+
+void Scene::RunStarts() {
+    ForEachActive([](Component* c) {
+        if (!ComponentLifecycle::started(c)) {
+            ComponentLifecycle::markStarted(c);
+            c->Start();
+        }
+    });
+}
+
+void Scene::RunUpdates() {
+    ForEachActive([](Component* c) {
+        if (ComponentLifecycle::started(c)) c->Update();
+    });
+}
+
+void Scene::RunFixedUpdates() {
+    ForEachActive([](Component* c) {
+        if (ComponentLifecycle::started(c)) c->FixedUpdate();
+    });
+}
+
+void Scene::RunLateUpdates() {
+    ForEachActive([](Component* c) {
+        if (ComponentLifecycle::started(c)) c->LateUpdate();
+    });
+}
+
+void Scene::QueueDestroy(GameObject* go) {
+    if (go->destroying_) return;
+    go->MarkDestroying();
+    destroyObjects_.push_back(go);
+}
+
+void Scene::QueueDestroy(Component* c) {
+    if (c->destroying_) return;
+    ComponentLifecycle::setDestroying(c);
+    destroyComponents_.push_back(c);
+}
+
+void Scene::DestroyTree(GameObject* go) {
+    // Hooks first, over the whole tree, while every object still exists.
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->destroying_ = true;
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            ComponentLifecycle::Teardown(c);
+            Unregister(c);
+        }
+        for (auto& ch : g->children_) stack.push_back(ch.get());
+    }
+    std::unique_ptr<GameObject> owned = go->DetachFromParent();
+    owned.reset();
+}
+
+void Scene::ProcessDestroyQueue() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        // Keep handles: an earlier entry may delete a later one's tree.
+        std::vector<Ref<GameObject>> objects(destroyObjects_.begin(), destroyObjects_.end());
+        std::vector<Ref<Component>> comps(destroyComponents_.begin(), destroyComponents_.end());
+        destroyObjects_.clear();
+        destroyComponents_.clear();
+        for (auto& c : comps) {
+            Component* raw = c.get();
+            if (!raw) continue;
+            ComponentLifecycle::Teardown(raw);
+            Unregister(raw);
+            GameObject* owner = raw->gameObject();
+            auto& list = owner->components_;
+            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == raw; });
+            if (it != list.end()) list.erase(it);
+        }
+        for (auto& g : objects)
+            if (GameObject* raw = g.get()) DestroyTree(raw);
+    }
+    if (needsCompaction_) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < components_.size(); ++r) {
+            if (!components_[r]) continue;
+            ComponentLifecycle::sceneIndex(components_[r]) = w;
+            components_[w++] = components_[r];
+        }
+        components_.resize(w);
+        needsCompaction_ = false;
+    }
+}
+
+void Scene::DestroyNonPersistent() {
+    std::vector<Ref<GameObject>> doomed;
+    for (auto& r : roots_)
+        if (!r->persistent_) doomed.emplace_back(r.get());
+    for (auto& g : doomed)
+        if (GameObject* raw = g.get()) DestroyTree(raw);
+    ProcessDestroyQueue();
+}
+
+void Scene::DestroyAll() {
+    while (!roots_.empty()) DestroyTree(roots_.back().get());
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+    ProcessDestroyQueue();
+}
+
+}  // namespace hw

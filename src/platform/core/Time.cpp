@@ -1,0 +1,25 @@
+#include "platform/core/Time.h"
+
+#include "platform/core/Engine.h"
+
+namespace hw {
+namespace {
+TimeState& T() { return Engine::Get().time(); }
+}  // namespace
+
+float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
+float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
+float Time::smoothDeltaTime() { return T().smoothDeltaTime; }
+float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
+void Time::setFixedDeltaTime(float s) { T().fixedDeltaTime = s > 0.0001f ? s : 0.0001f; }
+float Time::timeScale() { return T().timeScale; }
+void Time::setTimeScale(float s) { T().timeScale = s < 0 ? 0 : s; }
+double Time::time() { return T().inFixedStep ? T().fixedTime : T().time; }
+double Time::unscaledTime() { return T().unscaledTime; }
+double Time::realtimeSinceStartup() { return T().realtime; }
+int Time::frameCount() { return T().frameCount; }
+bool Time::inFixedStep() { return T().inFixedStep; }
+float Time::maximumDeltaTime() { return T().maximumDeltaTime; }
+void Time::setMaximumDeltaTime(float s) { T().maximumDeltaTime = s; }
+
+}  // namespace hw

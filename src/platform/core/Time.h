@@ -1,0 +1,39 @@
+#pragma once
+// Frame timing. The loop is stepped with any frame time (tests and headless runs choose it).
+namespace hw {
+
+class Time {
+public:
+    static float deltaTime();           // scaled frame time (the fixed step inside FixedUpdate)
+    static float unscaledDeltaTime();
+    static float smoothDeltaTime();
+    static float fixedDeltaTime();      // scaled physics step, 0.02 s
+    static void setFixedDeltaTime(float s);
+    static float timeScale();
+    static void setTimeScale(float s);
+    static double time();               // scaled time since start
+    static double unscaledTime();
+    static double realtimeSinceStartup();
+    static int frameCount();
+    static bool inFixedStep();
+    // Longest stretch of scaled time the physics catches up in one frame.
+    static float maximumDeltaTime();
+    static void setMaximumDeltaTime(float s);
+};
+
+struct TimeState {
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float smoothDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    double time = 0;
+    double unscaledTime = 0;
+    double realtime = 0;
+    double fixedTime = 0;
+    int frameCount = 0;
+    bool inFixedStep = false;
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+}  // namespace hw
