@@ -1,0 +1,79 @@
+#pragma once
+// What a frame draws, in screen pixels, before a backend (SDL window, offscreen surface or
+// nothing) puts it on screen. World visuals and the interface both append here; the backend
+// draws commands ordered by (pass, order) and batches what it can.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace hw {
+
+struct Vertex2D {
+    Vec2 position;  // screen pixels, y down
+    Color color;
+    Vec2 uv;        // texture coordinates 0…1 when textured
+};
+
+enum class DrawPass : std::uint8_t { World = 0, WorldOverlay = 1, Interface = 2 };
+
+struct ClipRect {
+    float x = 0, y = 0, w = -1, h = -1;  // w < 0: no clipping
+    bool enabled() const { return w >= 0; }
+};
+
+struct DrawCommand {
+    DrawPass pass = DrawPass::World;
+    double order = 0;           // within a pass, lower draws first (farther, or earlier sibling)
+    int texture = -1;           // -1: flat colour; otherwise a texture id of the backend
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    int text = -1;              // >= 0: index into DrawList::texts instead of triangles
+    ClipRect clip;
+};
+
+// One line of text, already laid out by its caller (wrapping and rich text are the interface's).
+struct TextRun {
+    std::string utf8;
+    Vec2 position;       // top-left of the run, screen pixels
+    float pixelSize = 16;
+    Color color;
+    bool rightToLeft = false;
+};
+
+class DrawList {
+public:
+    std::vector<Vertex2D> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<DrawCommand> commands;
+    std::vector<TextRun> texts;
+
+    void Clear();
+    // Convex polygon (fan) in one colour or with per-vertex colours.
+    void AddPolygon(const Vec2* points, int count, const Color& color, DrawPass pass, double order,
+                    const ClipRect& clip = {});
+    void AddQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const Color& color,
+                 DrawPass pass, double order, const ClipRect& clip = {});
+    void AddRect(float x, float y, float w, float h, const Color& color, DrawPass pass, double order,
+                 const ClipRect& clip = {});
+    // Textured rectangle; uv0/uv1 are the corners of the source area in the texture.
+    void AddImage(float x, float y, float w, float h, int texture, const Vec2& uv0, const Vec2& uv1,
+                  const Color& tint, DrawPass pass, double order, const ClipRect& clip = {});
+    void AddTriangles(const Vertex2D* verts, int vertexCount, const std::uint32_t* idx,
+                      int indexCount, int texture, DrawPass pass, double order,
+                      const ClipRect& clip = {});
+    void AddText(TextRun run, DrawPass pass, double order, const ClipRect& clip = {});
+};
+
+// Measures text the way the backend will draw it. The real one uses the game font; without a
+// font (headless) an estimate keeps layouts stable.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    virtual Vec2 Measure(const std::string& utf8, float pixelSize) const;  // width, line height
+    static const TextMetrics& Get();
+    static void Install(const TextMetrics* metrics);  // nullptr restores the estimate
+};
+
+}  // namespace hw
