@@ -69,10 +69,10 @@ bool TickRoutine(Routine::Handle h) {
             if (Time::frameCount() <= p.frame) return false;
             break;
         case WaitKind::Scaled:
-            if (Time::frameCount() <= p.frame || Time::time() < p.until) return false;
+            if (Time::frameCount() <= p.frame || Time::time() + 1e-6 < p.until) return false;
             break;
         case WaitKind::Realtime:
-            if (Time::frameCount() <= p.frame || Time::realtimeSinceStartup() < p.until)
+            if (Time::frameCount() <= p.frame || Time::realtimeSinceStartup() + 1e-6 < p.until)
                 return false;
             break;
         case WaitKind::Until:

@@ -7,6 +7,9 @@
 
 namespace hw {
 
+// Delays arrive as floats; a frame that reaches the moment up to rounding counts as reaching it.
+constexpr double kTimeEpsilon = 1e-6;
+
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Clear() {
@@ -107,7 +110,7 @@ void Scheduler::Tick() {
     for (std::size_t i = 0; i < m; ++i) {
         Call* c = calls_[i].get();
         // Catch up repeats that fell due in one long frame, within reason.
-        for (int fired = 0; fired < 1000 && !c->cancelled && now >= c->at; ++fired) {
+        for (int fired = 0; fired < 1000 && !c->cancelled && now + kTimeEpsilon >= c->at; ++fired) {
             if (!c->alive) {
                 c->cancelled = true;
                 break;
