@@ -30,6 +30,14 @@ struct Color {
 
 Color Lerp(const Color& a, const Color& b, float t);
 
+// A half-line in world space: the camera's ray through a screen point, the ray a tap casts
+// against building colliders. Shared by drawing and physics so both speak the same type.
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 constexpr float kPi = 3.14159265358979323846f;
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
