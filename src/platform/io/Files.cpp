@@ -74,8 +74,8 @@ bool WriteFully(int fd, const std::string& contents) {
 
 // Makes the rename itself durable; a failure here is not worth failing the write for.
 void SyncFolderOf(const std::string& path) {
-    std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = fs::path(".");
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -93,7 +93,7 @@ const std::string& Files::DocumentsFolder() {
         } else {
             Log::Error(std::string("Files: no per-user data folder (") + SDL_GetError() +
                        "); using the working folder");
-            folder = ".";
+            folder.assign(1, '.');
         }
         MakeFolders(folder);
     }
