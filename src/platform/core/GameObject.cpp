@@ -307,8 +307,7 @@ void GameObject::Destroy(Component* c) {
 
 void GameObject::DestroyImmediate(GameObject* go) {
     if (!go || !go->scene_) return;
-    go->scene_->QueueDestroy(go);
-    go->scene_->ProcessDestroyQueue();
+    go->scene_->DestroyNow(go);
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* go) {

@@ -144,6 +144,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    bool removed_ = false;  // torn down; deleted when its sibling list is compacted
     bool persistent_ = false;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;

@@ -88,8 +88,8 @@ void Scene::QueueDestroy(Component* c) {
     destroyComponents_.push_back(c);
 }
 
-void Scene::DestroyTree(GameObject* go) {
-    // Hooks first, over the whole tree, while every object still exists.
+void Scene::RunTeardown(GameObject* go) {
+    // Hooks over the whole tree while every object still exists.
     std::vector<GameObject*> stack{go};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -102,13 +102,12 @@ void Scene::DestroyTree(GameObject* go) {
         }
         for (auto& ch : g->children_) stack.push_back(ch.get());
     }
-    std::unique_ptr<GameObject> owned = go->DetachFromParent();
-    owned.reset();
 }
 
 void Scene::ProcessDestroyQueue() {
-    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-        // Keep handles: an earlier entry may delete a later one's tree.
+    for (int round = 0; round < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty());
+         ++round) {
+        // Handles: an object queued by a hook may sit inside a tree that is going away.
         std::vector<Ref<GameObject>> objects(destroyObjects_.begin(), destroyObjects_.end());
         std::vector<Ref<Component>> comps(destroyComponents_.begin(), destroyComponents_.end());
         destroyObjects_.clear();
@@ -118,13 +117,32 @@ void Scene::ProcessDestroyQueue() {
             if (!raw) continue;
             ComponentLifecycle::Teardown(raw);
             Unregister(raw);
-            GameObject* owner = raw->gameObject();
-            auto& list = owner->components_;
+            auto& list = raw->gameObject()->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == raw; });
             if (it != list.end()) list.erase(it);
         }
-        for (auto& g : objects)
-            if (GameObject* raw = g.get()) DestroyTree(raw);
+        // Hooks first, then one pass per sibling list, so destroying many objects stays linear.
+        std::vector<GameObject*> parents;
+        bool rootsChanged = false;
+        for (auto& g : objects) {
+            GameObject* raw = g.get();
+            if (!raw || raw->removed_) continue;
+            RunTeardown(raw);
+            raw->removed_ = true;
+            if (raw->parent_)
+                parents.push_back(raw->parent_);
+            else
+                rootsChanged = true;
+        }
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        auto removed = [](const std::unique_ptr<GameObject>& p) { return p->removed_; };
+        for (GameObject* p : parents)
+            if (!p->removed_ && !p->destroying_) std::erase_if(p->children_, removed);
+        // Parents that are themselves going away are deleted with their own tree.
+        for (GameObject* p : parents)
+            if (!p->removed_ && p->destroying_) std::erase_if(p->children_, removed);
+        if (rootsChanged) std::erase_if(roots_, removed);
     }
     if (needsCompaction_) {
         std::size_t w = 0;
@@ -138,20 +156,33 @@ void Scene::ProcessDestroyQueue() {
     }
 }
 
+void Scene::DestroyNow(GameObject* go) {
+    if (!go->destroying_) go->MarkDestroying();
+    destroyObjects_.push_back(go);
+    ProcessDestroyQueue();
+}
+
 void Scene::DestroyNonPersistent() {
-    std::vector<Ref<GameObject>> doomed;
     for (auto& r : roots_)
-        if (!r->persistent_) doomed.emplace_back(r.get());
-    for (auto& g : doomed)
-        if (GameObject* raw = g.get()) DestroyTree(raw);
+        if (!r->persistent_ && !r->removed_) {
+            r->MarkDestroying();
+            destroyObjects_.push_back(r.get());
+        }
     ProcessDestroyQueue();
 }
 
 void Scene::DestroyAll() {
-    while (!roots_.empty()) DestroyTree(roots_.back().get());
+    for (int round = 0; round < 8 && !roots_.empty(); ++round) {
+        for (auto& r : roots_)
+            if (!r->removed_) {
+                r->MarkDestroying();
+                destroyObjects_.push_back(r.get());
+            }
+        ProcessDestroyQueue();
+    }
+    roots_.clear();
     destroyObjects_.clear();
     destroyComponents_.clear();
-    ProcessDestroyQueue();
 }
 
 }  // namespace hw

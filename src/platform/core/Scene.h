@@ -31,6 +31,8 @@ public:
     void QueueDestroy(Component* c);
     // Destroys every root object that does not survive scene changes, at once.
     void DestroyNonPersistent();
+    // Destroys one object and its tree at once (hooks run now).
+    void DestroyNow(GameObject* go);
     void DestroyAll();
 
     std::size_t componentCount() const { return liveComponents_; }
@@ -40,7 +42,7 @@ public:
     void Unregister(Component* c);
 
 private:
-    void DestroyTree(GameObject* go);
+    void RunTeardown(GameObject* go);
     template <class F>
     void ForEachActive(F&& f);
 
