@@ -57,8 +57,8 @@ class Physics {
     // has no horizontal part or when there is no physics world.
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                         std::uint32_t layerMask, RaycastHit& hit);
-    // Colliders whose ground shape touches the circle of radius around center (x, z), oldest
-    // collider first.
+    // Colliders whose ground shape touches the circle of radius around center (x, z), in the
+    // order they joined the world (a pooled object rejoins when it is taken out again).
     static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
                                                 std::uint32_t layerMask = kAllLayers);
     // The same into a caller's list (cleared first), for queries made every frame.
