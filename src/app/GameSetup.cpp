@@ -2,13 +2,17 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "town/TownComponents.h"
+#include "town/TownScene.h"
 
 namespace hw {
 
-void RegisterGameComponents() {}
+void RegisterGameComponents() {
+    RegisterTownComponents();
+}
 
 void RegisterGameScenes() {
-    SceneManager::Register("Town", [] { GameObject::Create("Town"); });
+    SceneManager::Register("Town", [] { BuildTownScene(); });
 }
 
 }  // namespace hw

@@ -1,0 +1,420 @@
+#include "town/SceneTown.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "definitions/PrefKeys.h"
+#include "definitions/TBDatabase.h"
+#include "grid/BEGround.h"
+#include "grid/BEWorkerManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/io/Culture.h"
+#include "platform/io/Files.h"
+#include "platform/io/PlayerPrefs.h"
+#include "town/BETime.h"
+#include "town/Building.h"
+#include "town/TownSave.h"
+
+namespace hw {
+
+SceneTown* SceneTown::instance = nullptr;
+BENumber SceneTown::Exp;
+BENumber SceneTown::Gold;
+BENumber SceneTown::Elixir;
+BENumber SceneTown::Gem;
+BENumber SceneTown::Shield;
+int SceneTown::Level = 1;
+int SceneTown::ExpTotal = 0;
+BENumber SceneTown::emtiyaz;
+std::optional<std::vector<int>> SceneTown::casualtis;
+bool SceneTown::okclick = false;
+
+namespace {
+
+constexpr int kTownHall = 0;
+constexpr int kWorkerHut = 1;
+constexpr int kScenery = 10;
+constexpr double kNumberMax = 100000000;
+
+template <class T>
+T* FindOn(const char* path) {
+    GameObject* go = GameObject::Find(path);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t at = text.find(sep, start);
+        parts.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+// The element's `value` as a number; the reader has checked it already.
+double Value(const pugi::xml_node& e) {
+    auto v = culture::ParseDouble(e.attribute("value").value());
+    return v && std::isfinite(*v) ? *v : 0;
+}
+
+TownLimits LimitsFromDatabase() {
+    TownLimits limits;
+    for (int t = 0; t < TBDatabase::GetBuildingCount(); ++t) {
+        BuildingType* bt = TBDatabase::GetBuildingType(t);
+        limits.levelsPerType.push_back(bt ? static_cast<int>(bt->Defs.size()) : 0);
+    }
+    limits.troopTypeCount = TBDatabase::GetArmyTypeCount();
+    return limits;
+}
+
+}  // namespace
+
+void SceneTown::ResetStatics() {
+    instance = nullptr;
+    Exp = Gold = Elixir = Gem = Shield = emtiyaz = BENumber();
+    Level = 1;
+    ExpTotal = 0;
+    casualtis.reset();
+    okclick = false;
+}
+
+BEGround* SceneTown::Ground() const {
+    return ground ? ground : BEGround::instance;
+}
+
+void SceneTown::Awake() {
+    SetInstance(instance, this);
+    Init(SceneType::Town);
+    if (!ground) ground = BEGround::instance;
+
+    emtiyaz = BENumber(IncType::VALUE, 0, 900000000, 0);
+    emtiyaz.AddUIText(FindOn<Text>("PanelOverlay/LabelCup/Text"));
+    Exp = BENumber(IncType::VALUE, 0, kNumberMax, 0);
+    Exp.AddUIImage(FindOn<Image>("PanelOverlay/LabelExp/Fill"));
+    Gold = BENumber(IncType::VALUE, 0, kNumberMax, 1000);
+    Gold.AddUIText(FindOn<Text>("PanelOverlay/LabelGold/Text"));
+    Gold.AddUIImage(FindOn<Image>("PanelOverlay/LabelGold/Fill"));
+    Elixir = BENumber(IncType::VALUE, 0, kNumberMax, 1000);
+    Elixir.AddUIText(FindOn<Text>("PanelOverlay/LabelElixir/Text"));
+    Elixir.AddUIImage(FindOn<Image>("PanelOverlay/LabelElixir/Fill"));
+    Gem = BENumber(IncType::VALUE, 0, kNumberMax, 500);
+    Gem.AddUIText(FindOn<Text>("PanelOverlay/LabelGem/Text"));
+    Shield = BENumber(IncType::TIME, 0, kNumberMax, 0);
+    Shield.AddUIText(FindOn<Text>("PanelOverlay/LabelShield/Text"));
+    HouseInfo = FindOn<Text>("PanelOverlay/LabelHouse/Text");
+    if (!textLevel) textLevel = FindOn<Text>("PanelOverlay/LabelExp/Level");
+
+    // Every price check and payment works on these numbers.
+    BENumber* numbers[3] = {&Gold, &Elixir, &Gem};
+    for (int i = 0; i < 3; ++i)
+        if (PayDef* pd = TBDatabase::GetPayDef(i)) pd->Number = numbers[i];
+}
+
+void SceneTown::Start() {
+    Time::setTimeScale(1);
+    Load();
+    UpdateExp();
+    BEGround* g = Ground();
+    BEWorkerManager* workers = BEWorkerManager::instance;
+    if (g && workers) {
+        workers->CreateWorker(g->GetBuildingCount(kWorkerHut));
+        g->SetWorkingBuildingWorker();
+    }
+    if (GameObject* root = GameObject::Find("CameraRoot")) root->transform().setPosition(Vec3(0));
+    if (g && Random::value() <= 0.05f) {
+        BuildingType* bt = TBDatabase::GetBuildingType(kScenery);
+        int levels = bt ? static_cast<int>(bt->Defs.size()) : 0;
+        if (levels > 0) {
+            Building* b = g->BuildingAdd(kScenery, Random::Range(1, std::min(8, levels) + 1));
+            if (b) {
+                b->Move(Vec3(0));
+                g->MoveToVacantTilePos(b);
+                b->CheckLandable();
+                b->Land(true, false);
+                Log::Info("random stuf added");
+                // On a full town there is no spot; a stray lifted object would only be in the way.
+                if (!b->Landed) g->BuildingDelete(b);
+            }
+        }
+    }
+    ShowNotice();
+}
+
+void SceneTown::Update() {
+    SceneStep();
+    ++UpdateCount;
+    if (Text* t = HouseInfo.get()) {
+        BEGround* g = Ground();
+        int free =
+            BEWorkerManager::instance ? BEWorkerManager::instance->GetAvailableWorkerCount() : 0;
+        t->setText(std::to_string(free) + "/" +
+                   std::to_string(g ? g->GetBuildingCount(kWorkerHut) : 0));
+    }
+}
+
+void SceneTown::UpdateExp() {
+    int L = TBDatabase::GetLevel(ExpTotal);
+    if (L < 0) {
+        // Outside the experience table the tables cannot be indexed: hold at its ends.
+        L = ExpTotal < 0 ? 1 : TBDatabase::MAX_LEVEL - 1;
+    }
+    Exp.MaxSet(TBDatabase::GetLevelExp(L));
+    Exp.ChangeTo(ExpTotal - TBDatabase::GetLevelExpTotal(L));
+    Level = L;
+    if (Text* t = textLevel.get()) t->setText(std::to_string(L));
+}
+
+void SceneTown::GainExp(int exp) {
+    ExpTotal += exp;
+    UpdateExp();
+    Save();
+}
+
+// --- saving --------------------------------------------------------------------------------
+
+void SceneTown::Save() {
+    if (InLoading) return;
+    PlayerPrefs::Save();
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "utf-8";
+    pugi::xml_node root = doc.append_child("Map");
+    auto add = [&](const char* name, const std::string& value) {
+        root.append_child(name).append_attribute("value") = value.c_str();
+    };
+    add("ConfigVersion", std::to_string(ConfigVersion));
+    add("Time", culture::FormatDateTime(BETime::getrealtime()));
+    add("ExpTotal", std::to_string(ExpTotal));
+    add("Gem", culture::General(Gem.Target()));
+    add("Gold", culture::General(Gold.Target()));
+    add("Elixir", culture::General(Elixir.Target()));
+    add("Shield", culture::General(Shield.Target()));
+    add("emtiyaz", culture::General(emtiyaz.Target()));
+    if (BEGround* g = Ground(); g && g->trDecoRoot) {
+        GameObject* decoRoot = g->trDecoRoot->gameObject();
+        for (int i = 0; i < decoRoot->childCount(); ++i) {
+            GameObject* child = decoRoot->child(i);
+            if (child->isDestroying()) continue;
+            if (Building* b = child->GetComponent<Building>()) b->Save(root);
+        }
+    }
+    const std::string text = townfile::Write(doc, UseEncryption);
+    if (townfile::WriteWithBackup(Files::DocumentsFolder(), configFilename, text, fileKnownGood_))
+        fileKnownGood_ = true;
+}
+
+Routine SceneTown::saveAfter(float sec) {
+    co_await WaitForSeconds(sec);
+    if (BEGround::scene) BEGround::scene->Save();
+}
+
+std::string SceneTown::getGameSave() const {
+    auto text = Files::ReadAll(Files::Join(Files::DocumentsFolder(), configFilename));
+    return text ? *text : std::string();
+}
+
+bool SceneTown::WriteToSave(const std::string& newsave) {
+    bool ok = townfile::WriteWithBackup(Files::DocumentsFolder(), configFilename, newsave, true);
+    // What was written has not been read by this town yet: the next save must not make it
+    // the backup in place of the town that is known to read.
+    if (ok) fileKnownGood_ = false;
+    return ok;
+}
+
+// --- loading -------------------------------------------------------------------------------
+
+SceneTown::HandOver SceneTown::TakeBattleHandOver() {
+    HandOver change;
+    casualtis.reset();
+    if (!prefs::gameKilled.Has()) return change;
+    const std::string text = prefs::gameKilled.Get();
+    prefs::gameKilled.Delete();
+    std::vector<std::string> parts = Split(text, '/');
+    std::optional<double> values[3];
+    for (std::size_t i = 0; i < 3 && i < parts.size(); ++i)
+        values[i] = culture::ParseDouble(parts[i]);
+    bool ok = parts.size() >= 3;
+    for (auto& v : values) ok = ok && v && std::isfinite(*v);
+    std::vector<int> losses(static_cast<std::size_t>(std::max(0, TBDatabase::GetArmyTypeCount())),
+                            0);
+    if (ok && parts.size() >= 4 && !parts[3].empty()) {
+        std::vector<std::string> counts = Split(parts[3], ',');
+        // A list shorter than the troop types (written before a type was added) loses none
+        // of the others.
+        for (std::size_t t = 0; ok && t < losses.size() && t < counts.size(); ++t) {
+            auto n = culture::ParseInt(counts[t]);
+            if (!n)
+                ok = false;
+            else
+                losses[t] = static_cast<int>(std::clamp<std::int64_t>(*n, 0, 1 << 30));
+        }
+    }
+    if (!ok) {
+        Log::Warning("SceneTown: the result of the interrupted battle ('" + text +
+                     "') does not read and is dropped");
+        return change;
+    }
+    change.medals = *values[0];
+    change.gold = *values[1];
+    change.elixir = *values[2];
+    casualtis = losses;
+    return change;
+}
+
+void SceneTown::Load() {
+    HandOver change = TakeBattleHandOver();
+    townfile::ReadOutcome outcome = townfile::ReadBest(Files::DocumentsFolder(), configFilename,
+                                                       UseEncryption, LimitsFromDatabase());
+    loadNotice.clear();
+    const std::string kept = outcome.keptAside.empty() ? std::string()
+                                                       : " The damaged file was kept as " +
+                                                             outcome.keptAside.front() + ".";
+    if (!outcome.town) {
+        if (outcome.anyFileFound) {
+            loadNotice =
+                "Your town could not be read and there was no good copy of it, so a new "
+                "town was started." +
+                kept;
+            Log::Error("SceneTown: " + loadNotice);
+        }
+        NewTown();
+        return;
+    }
+    if (outcome.source == townfile::ReadSource::Backup) {
+        loadNotice =
+            outcome.problems.empty()
+                ? "Your town was restored from its last good copy."
+                : "Your town file could not be read, so its last good copy was loaded." + kept;
+        Log::Warning("SceneTown: " + loadNotice);
+    }
+    bFirstRun = false;
+    ApplyTown(outcome.town->root, change);
+    // What was read is known to read; once it is rewritten it may become the backup.
+    fileKnownGood_ = outcome.source == townfile::ReadSource::File;
+    minesWarCost();
+    if (BEGround* g = Ground()) g->CapacityCheck();
+    StartRoutine(saveAfter(1));
+}
+
+void SceneTown::ApplyTown(const pugi::xml_node& root, const HandOver& change) {
+    InLoading = true;
+    BEGround* g = Ground();
+    for (pugi::xml_node e : root.children()) {
+        if (e.type() != pugi::node_element) continue;
+        const std::string name = e.name();
+        if (name == "ConfigVersion") {
+            ConfigVersion = e.attribute("value").as_int(ConfigVersion);
+        } else if (name == "Time") {
+            if (auto written = culture::ParseDateTime(e.attribute("value").value()))
+                BETime::timeAfterLastRun =
+                    static_cast<double>(BETime::getrealtime().ToSeconds() - written->ToSeconds());
+        } else if (name == "ExpTotal") {
+            ExpTotal =
+                static_cast<int>(culture::ParseInt(e.attribute("value").value()).value_or(0));
+        } else if (name == "Gem") {
+            Gem.ChangeTo(Value(e));
+        } else if (name == "Gold") {
+            Gold.ChangeTo(Value(e) + change.gold);
+        } else if (name == "Elixir") {
+            Elixir.ChangeTo(Value(e) + change.elixir);
+        } else if (name == "Shield") {
+            Shield.ChangeTo(Value(e));
+        } else if (name == "emtiyaz") {
+            emtiyaz.ChangeTo(Value(e) + change.medals);
+        } else if (name == "Building" && g) {
+            int type = e.attribute("Type").as_int();
+            int level = e.attribute("Level").as_int();
+            if (Building* b = g->BuildingAdd(type, level)) b->Load(e);
+        }
+    }
+    InLoading = false;
+}
+
+void SceneTown::NewTown() {
+    BEGround* g = Ground();
+    if (!g) return;
+    g->BuildingAdd(kTownHall, 1, Vec3(0, 0, 0));
+    g->BuildingAdd(kWorkerHut, 1, Vec3(4, 0, 0));
+    mainaddbuilding(16, 15, 8);
+    Save();
+    bFirstRun = true;
+    g->CapacityCheck();
+}
+
+void SceneTown::minesWarCost() {
+    Gold.ChangeDelta(-prefs::mineswar.Get());
+    prefs::mineswar.Delete();
+}
+
+void SceneTown::ShowNotice() {
+    GameObject* panel = GameObject::Find("PanelOverlay");
+    GameObject* notice = panel ? panel->FindChild("Notice") : nullptr;
+    if (!notice) return;
+    notice->SetActive(!loadNotice.empty());
+    if (loadNotice.empty()) return;
+    if (GameObject* textObject = notice->FindChild("Text"))
+        if (Text* t = textObject->GetComponent<Text>()) t->setText(loadNotice);
+    Ref<GameObject> shown = notice;
+    Invoke(
+        [shown] {
+            if (shown) shown->SetActive(false);
+        },
+        12.0f);
+}
+
+// --- scenery -------------------------------------------------------------------------------
+
+std::vector<SceneTown::SceneryVisit> SceneTown::SceneryVisits(int gridlengh, int gridcount,
+                                                              int gridsize) {
+    std::vector<SceneryVisit> visits;
+    int budget = gridcount;
+    const float s = static_cast<float>(gridsize);
+    auto visit = [&](float x, float z, bool places) {
+        visits.push_back({Vec2(x, z), places});
+        return --budget >= 0;
+    };
+    for (int r = 0; r < gridlengh; ++r) {
+        if (r == 0) {
+            // The origin is visited twice; the second visit places nothing.
+            if (!visit(0, 0, true) || !visit(0, 0, false)) return visits;
+            continue;
+        }
+        const float R = static_cast<float>(r) * s;
+        std::vector<Vec2> ring;
+        for (int i = 0; i <= r; ++i) ring.push_back({R, i * s});    // 1
+        for (int i = 0; i < r; ++i) ring.push_back({i * s, R});     // 2
+        for (int i = 0; i <= r; ++i) ring.push_back({-R, i * s});   // 3
+        for (int i = 1; i < r; ++i) ring.push_back({-i * s, R});    // 4
+        for (int i = 1; i <= r; ++i) ring.push_back({-R, -i * s});  // 5
+        for (int i = 1; i < r; ++i) ring.push_back({-i * s, -R});   // 6
+        for (int i = 1; i <= r; ++i) ring.push_back({R, -i * s});   // 7
+        for (int i = 0; i < r; ++i) ring.push_back({i * s, -R});    // 8
+        for (const Vec2& p : ring)
+            if (!visit(p.x, p.y, true)) return visits;
+    }
+    return visits;
+}
+
+void SceneTown::mainaddbuilding(int gridlengh, int gridcount, int gridsize) {
+    for (const SceneryVisit& v : SceneryVisits(gridlengh, gridcount, gridsize))
+        if (v.places) addobject(v.position.x, v.position.y);
+}
+
+void SceneTown::addobject(float posx, float posy) {
+    BEGround* g = Ground();
+    BuildingType* bt = TBDatabase::GetBuildingType(kScenery);
+    if (!g || !bt || bt->Defs.empty()) return;
+    int levels = std::min(8, static_cast<int>(bt->Defs.size()));
+    g->BuildingAdd(kScenery, Random::Range(1, levels + 1), Vec3(posx, 0, posy));
+}
+
+}  // namespace hw

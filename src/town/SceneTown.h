@@ -1,0 +1,89 @@
+#pragma once
+// The town scene's controller: the player's currencies, experience, level, shield and medals
+// (bound to the heads-up display), the new town of a first start, and the town file
+// `Config.xml` (reading, with the hand-over from an unfinished battle, and saving).
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Text.h"
+#include "town/BENumber.h"
+#include "town/SceneBase.h"
+
+namespace hw {
+
+class BEGround;
+class Building;
+
+class SceneTown : public SceneBase {
+    HW_COMPONENT(SceneTown)
+  public:
+    static SceneTown* instance;
+    static BENumber Exp;  // experience within the level; maximum = what the next level needs
+    static BENumber Gold, Elixir, Gem;
+    static BENumber Shield;  // seconds, shown as a duration
+    static int Level;
+    static int ExpTotal;
+    static BENumber emtiyaz;  // medals
+    // Troop losses of a battle that never ended normally, one entry per troop type.
+    static std::optional<std::vector<int>> casualtis;
+    static bool okclick;
+
+    Ref<Text> textLevel;
+    Ref<Text> HouseInfo;
+    Ref<Building> MouseClickedBuilding;
+    BEGround* ground = nullptr;
+    bool LongPressed = false;
+
+    // What went wrong with the town file at the last load, for the player; empty when nothing.
+    std::string loadNotice;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void Save() override;
+    void Load() override;
+    void GainExp(int exp) override;
+
+    void UpdateExp();
+    // The whole town file as text; empty when there is none.
+    std::string getGameSave() const;
+    // Replaces the town file with `newsave` (the one it replaces is kept as the backup).
+    bool WriteToSave(const std::string& newsave);
+    Routine saveAfter(float sec);
+
+    // Scenery on square rings around the origin (see SceneryVisits), one object per placing visit.
+    void mainaddbuilding(int gridlengh, int gridcount, int gridsize);
+    void addobject(float posx, float posy);
+    void addObstacle() { mainaddbuilding(16, 15, 8); }
+    void minesWarCost();
+
+    struct SceneryVisit {
+        Vec2 position;  // world x, z
+        bool places;
+    };
+    // The visits of mainaddbuilding in order, each taking one from the budget.
+    static std::vector<SceneryVisit> SceneryVisits(int gridlengh, int gridcount, int gridsize);
+
+    // Clears the statics that outlive scenes (a fresh start of the program, and tests).
+    static void ResetStatics();
+
+  private:
+    struct HandOver {
+        double medals = 0, gold = 0, elixir = 0;
+    };
+    HandOver TakeBattleHandOver();
+    void ApplyTown(const pugi::xml_node& root, const HandOver& change);
+    void NewTown();
+    void ShowNotice();
+    BEGround* Ground() const;
+
+    bool fileKnownGood_ = false;  // the file on disk is one this town read or wrote
+};
+
+}  // namespace hw

@@ -1,0 +1,14 @@
+#pragma once
+// What the player sees of the town besides the buildings: the heads-up display, the camera and
+// the ground.
+namespace hw {
+
+class BEGround;
+
+// The heads-up display "PanelOverlay" (currencies, experience, level, medals, shield, builders,
+// notices) and the fixed isometric camera rig "CameraRoot".
+void BuildTownDisplay();
+// Grass, the lighter town area with its tile grid, under the ground's buildings.
+void BuildGroundLook(BEGround& ground);
+
+}  // namespace hw

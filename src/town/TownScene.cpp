@@ -1,0 +1,36 @@
+#include "town/TownScene.h"
+
+#include "definitions/TBDatabase.h"
+#include "grid/BEGround.h"
+#include "grid/BEWorkerManager.h"
+#include "platform/core/GameObject.h"
+#include "town/BETime.h"
+#include "town/SceneTown.h"
+#include "town/TownDisplay.h"
+
+namespace hw {
+
+SceneTown* BuildTownScene(const TownSceneOptions& options) {
+    if (!TBDatabase::CreateInScene()) return nullptr;
+    if (options.display) BuildTownDisplay();
+
+    GameObject* groundObject = GameObject::Create("Ground");
+    groundObject->SetActive(false);  // sized before it wakes
+    BEGround* ground = groundObject->AddComponent<BEGround>();
+    ground->GridSize = Vec2(32, 32);
+    GameObject* buildings = GameObject::Create("Buildings", groundObject);
+    ground->trDecoRoot = &buildings->transform();
+    groundObject->SetActive(true);
+    if (options.display) BuildGroundLook(*ground);
+
+    GameObject::Create("BETime")->AddComponent<BETime>();
+    BEWorkerManager* workers =
+        GameObject::Create("BEWorkerManager")->AddComponent<BEWorkerManager>();
+    ground->WorkerManager = workers;
+
+    SceneTown* town = GameObject::Create("SceneTown")->AddComponent<SceneTown>();
+    town->ground = ground;
+    return town;
+}
+
+}  // namespace hw

@@ -1,0 +1,175 @@
+// Buildings built from the game's templates: models and markers, wall connectors, scenery
+// variants, layers while another building is selected, and loading onto a taken spot.
+#include <gtest/gtest.h>
+
+#include "grid/BEGround.h"
+#include "platform/core/GameObject.h"
+#include "support/TownFixture.h"
+
+using namespace hw;
+
+namespace {
+
+class BuildingTest : public test::TownTest {
+  protected:
+    void SetUp() override {
+        TownTest::SetUp();
+        // An empty town: only the hall, at the origin.
+        WriteFile(ConfigPath(), R"(<Map><ExpTotal value="0" />
+<Building Type="0" Level="1" TilePosX="14" TilePosY="14" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0" />
+</Map>)");
+        ASSERT_TRUE(StartTown());
+    }
+    void TearDown() override {
+        Building::TurretRange = nullptr;
+        TownTest::TearDown();
+    }
+
+    Building* Place(int type, int level, Vec2 tile) {
+        BEGround& g = Ground();
+        BuildingType* bt = TBDatabase::GetBuildingType(type);
+        return g.BuildingAdd(type, level,
+                             g.TilePosToWorldPos(tile, Vec2(static_cast<float>(bt->TileX),
+                                                            static_cast<float>(bt->TileZ))));
+    }
+    static bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
+};
+
+TEST_F(BuildingTest, ModelsCarryTheirLevelMarkersAndHideTheConstruction) {
+    Building* hall = Of(0)[0];
+    ASSERT_TRUE(hall->goCenter);
+    EXPECT_EQ(hall->goCenter->name(), "Hearth Hall_1");
+    GameObject* ups = Building::GetChildWithTag(hall->goCenter.get(), "ups");
+    ASSERT_NE(ups, nullptr);
+    ASSERT_GE(ups->childCount(), 6);
+    Building* vault = Place(5, 4, {2, 2});
+    GameObject* vaultUps = Building::GetChildWithTag(vault->goCenter.get(), "ups");
+    ASSERT_NE(vaultUps, nullptr);
+    for (int i = 0; i < vaultUps->childCount(); ++i)
+        EXPECT_EQ(vaultUps->child(i)->activeSelf(), i < 4) << i;
+    ASSERT_TRUE(vault->construction);
+    EXPECT_FALSE(vault->construction->activeSelf());
+    // Every type has a model; the camp one per level, with a place for every troop it holds.
+    for (int type = 0; type < TBDatabase::GetBuildingCount(); ++type) {
+        BuildingType* bt = TBDatabase::GetBuildingType(type);
+        for (int level = 1; level <= static_cast<int>(bt->Defs.size()); ++level)
+            EXPECT_TRUE(bt->GetDefine(level)->prefab) << bt->Name << " " << level;
+    }
+    Building* camp = Place(8, 3, {20, 20});
+    EXPECT_EQ(camp->goCenter->name(), "Army Camp_3");
+    EXPECT_GE(camp->goCenter->childCount() - 1, camp->def->TroopCapacity);
+    // The builder's hut has the marker its worker comes home to.
+    Building* hut = Place(1, 1, {26, 26});
+    EXPECT_NE(Building::GetChildWithTag(hut->goCenter.get(), "workerfac"), nullptr);
+}
+
+TEST_F(BuildingTest, WallsShowTheirConnectorsTowardWallNeighbours) {
+    Building* w4 = Place(2, 1, {4, 8});
+    Building* w5 = Place(2, 1, {5, 8});
+    Building* w6 = Place(2, 1, {6, 8});
+    Building* above = Place(2, 1, {4, 9});
+    EXPECT_TRUE(Shown(w4->goXInc));
+    EXPECT_TRUE(Shown(w5->goXInc));
+    EXPECT_FALSE(Shown(w6->goXInc));
+    EXPECT_TRUE(Shown(w4->goZInc));
+    EXPECT_FALSE(Shown(w5->goZInc));
+    EXPECT_FALSE(Shown(above->goXInc));
+
+    w5->Land(false, false);  // lifting the middle wall breaks both links that touch it
+    EXPECT_FALSE(Shown(w5->goXInc));
+    EXPECT_FALSE(Shown(w4->goXInc));
+    w5->Land(true, false);
+    EXPECT_TRUE(Shown(w4->goXInc));
+    EXPECT_TRUE(Shown(w5->goXInc));
+
+    // The connector toward +x reaches the neighbour's side of the tile, not the other way.
+    GameObject* link = w4->goXInc.get();
+    Vec3 centre(0);
+    int n = 0;
+    for (int i = 0; i < link->childCount(); ++i, ++n)
+        centre += link->child(i)->transform().position();
+    ASSERT_GT(n, 0);
+    centre /= static_cast<float>(n);
+    EXPECT_GT(centre.x, w4->transform().position().x + 0.2f);
+    EXPECT_NEAR(centre.z, w4->transform().position().z, 0.1f);
+}
+
+TEST_F(BuildingTest, SceneryShowsExactlyOneVariantAndKeepsItAcrossASave) {
+    Building* s = Place(10, 3, {3, 25});
+    auto shown = [](Building* b) {
+        int count = 0, which = -1;
+        for (int i = 0; i < b->goCenter->childCount(); ++i)
+            if (b->goCenter->child(i)->activeSelf()) ++count, which = i;
+        return std::make_pair(count, which);
+    };
+    ASSERT_EQ(s->goCenter->childCount(), 23);
+    EXPECT_EQ(shown(s), std::make_pair(1, s->stufChild));
+    s->stufChild = 21;
+    s->activestuf();
+    EXPECT_EQ(shown(s), std::make_pair(1, 21));
+    Town().Save();
+    Restart();
+    ASSERT_TRUE(StartTown());
+    Building* back = Of(10).at(0);
+    EXPECT_EQ(back->stufChild, 21);
+    EXPECT_EQ(shown(back), std::make_pair(1, 21));
+    EXPECT_FALSE(back->goattack);  // scenery has no deployment marker
+}
+
+TEST_F(BuildingTest, WhileOneIsSelectedTheOthersAreDrawnBeneathIt) {
+    Building* hall = Of(0)[0];
+    Building* vault = Place(5, 1, {2, 2});
+    Ground().BuildingSelect(vault);
+    Step();
+    EXPECT_EQ(hall->goCenter->layer(), 14);
+    EXPECT_NE(vault->goCenter->layer(), 14);
+    Ground().BuildingSelect(vault);
+    Step();
+    EXPECT_EQ(hall->goCenter->layer(), hall->defLayer);
+}
+
+TEST_F(BuildingTest, SelectingADefenceShowsItsRange) {
+    Building::TurretRange = [](const GameObject&) { return 5.0f; };
+    Building* cannon = Place(11, 1, {2, 2});
+    Ground().BuildingSelect(cannon);
+    ASSERT_TRUE(cannon->goRangeOut);
+    EXPECT_TRUE(cannon->goRangeOut->activeSelf());
+    EXPECT_EQ(cannon->goRangeOut->transform().localScale(), Vec3(10, 1, 10));
+    EXPECT_TRUE(Shown(cannon->goArrowRoot));
+    Ground().BuildingSelect(nullptr);
+    EXPECT_FALSE(cannon->goRangeOut->activeSelf());
+    EXPECT_FALSE(Shown(cannon->goArrowRoot));
+}
+
+TEST_F(BuildingTest, ABoughtBuildingThatWasNeverBuiltGoesOnceUnselected) {
+    Building* bought = Ground().BuildingAdd(3, 0);
+    Ref<Building> handle(bought);
+    bought->Move(Ground().TilePosToWorldPos({2, 2}, {3, 3}));
+    Ground().BuildingSelect(bought);
+    Step();
+    EXPECT_TRUE(handle);  // selected: it stays
+    bought->Land(true, false);
+    bought->OnceLanded = true;
+    bought->Select(false);
+    BEGround::buildingSelected.reset();
+    Step();
+    Step();
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(Ground().GetBuilding(3, 3), nullptr);
+}
+
+TEST_F(BuildingTest, ALoadedBuildingOnATakenSpotMovesToAFreeOne) {
+    WriteFile(ConfigPath(), R"(<Map>
+<Building Type="0" Level="1" TilePosX="14" TilePosY="14" />
+<Building Type="5" Level="1" TilePosX="15" TilePosY="15" />
+</Map>)");
+    Restart();
+    ASSERT_TRUE(StartTown());
+    ASSERT_EQ(Of(5).size(), 1u);
+    Building* vault = Of(5)[0];
+    EXPECT_TRUE(vault->Landed);
+    EXPECT_NE(vault->tilePos, Vec2(15, 15));
+    EXPECT_TRUE(Ground().IsVacant({14, 14}, {4, 4}) == false);
+}
+
+}  // namespace
