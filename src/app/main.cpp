@@ -1,24 +1,30 @@
-// The game. `hearthwall --frames N` runs N frames headless and exits.
-#include <cstdlib>
-#include <cstring>
+// The game. `hearthwall --frames N` runs N frames headless and exits; `--screenshot FILE`
+// renders offscreen and writes a PNG (see AppHost for every option).
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/DemoScene.h"
 #include "app/GameSetup.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
+#include "platform/host/AppHost.h"
+
+namespace {
+// The scene a plain start opens. The game's own first scene takes over once it is playable.
+const char* const kStartScene = "Demo";
+}  // namespace
 
 int main(int argc, char** argv) {
-    int frames = -1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    hw::AppOptions options;
+    std::string error;
+    if (!hw::ParseAppOptions(args, options, error)) {
+        if (error != "help") std::fprintf(stderr, "hearthwall: %s\n", error.c_str());
+        std::fputs(hw::AppUsage().c_str(), error == "help" ? stdout : stderr);
+        return error == "help" ? 0 : 2;
     }
-    hw::Engine engine;
+    hw::AppHost host(options);
     hw::RegisterGameComponents();
     hw::RegisterGameScenes();
-    hw::SceneManager::LoadScene(0);
-    if (frames < 0) frames = 600;
-    engine.Run(frames, 1.0f / 60.0f);
-    hw::Log::Info("hearthwall: ran " + std::to_string(frames) + " frames");
-    return 0;
+    hw::RegisterDemoScene();
+    return host.Run(kStartScene);
 }

@@ -92,7 +92,11 @@ Vec2 TextMetrics::Measure(const std::string& utf8, float pixelSize) const {
     return {static_cast<float>(CodePoints(utf8)) * pixelSize * 0.55f, pixelSize * 1.2f};
 }
 
-const TextMetrics& TextMetrics::Get() { return g_metrics ? *g_metrics : g_estimate; }
-void TextMetrics::Install(const TextMetrics* metrics) { g_metrics = metrics; }
+const TextMetrics& TextMetrics::Get() {
+    return g_metrics ? *g_metrics : g_estimate;
+}
+void TextMetrics::Install(const TextMetrics* metrics) {
+    g_metrics = metrics;
+}
 
 }  // namespace hw

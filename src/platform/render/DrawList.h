@@ -13,7 +13,7 @@ namespace hw {
 struct Vertex2D {
     Vec2 position;  // screen pixels, y down
     Color color;
-    Vec2 uv;        // texture coordinates 0…1 when textured
+    Vec2 uv;  // texture coordinates 0…1 when textured
 };
 
 enum class DrawPass : std::uint8_t { World = 0, WorldOverlay = 1, Interface = 2 };
@@ -25,29 +25,31 @@ struct ClipRect {
 
 struct DrawCommand {
     DrawPass pass = DrawPass::World;
-    double order = 0;           // within a pass, lower draws first (farther, or earlier sibling)
-    int texture = -1;           // -1: flat colour; otherwise a texture id of the backend
+    double order = 0;  // within a pass, lower draws first (farther, or earlier sibling)
+    int texture = -1;  // -1: flat colour; otherwise a texture id of the backend
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    int text = -1;              // >= 0: index into DrawList::texts instead of triangles
+    int text = -1;  // >= 0: index into DrawList::texts instead of triangles
     ClipRect clip;
 };
 
 // One line of text, already laid out by its caller (wrapping and rich text are the interface's).
 struct TextRun {
     std::string utf8;
-    Vec2 position;       // top-left of the run, screen pixels
+    Vec2 position;  // top-left of the run, screen pixels
     float pixelSize = 16;
     Color color;
     bool rightToLeft = false;
 };
 
 class DrawList {
-public:
+  public:
     std::vector<Vertex2D> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<DrawCommand> commands;
     std::vector<TextRun> texts;
+    // What the frame starts from (the main camera's background colour).
+    Color clearColor = Color::FromBytes(24, 26, 30);
 
     void Clear();
     // Convex polygon (fan) in one colour or with per-vertex colours.
@@ -55,8 +57,8 @@ public:
                     const ClipRect& clip = {});
     void AddQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, const Color& color,
                  DrawPass pass, double order, const ClipRect& clip = {});
-    void AddRect(float x, float y, float w, float h, const Color& color, DrawPass pass, double order,
-                 const ClipRect& clip = {});
+    void AddRect(float x, float y, float w, float h, const Color& color, DrawPass pass,
+                 double order, const ClipRect& clip = {});
     // Textured rectangle; uv0/uv1 are the corners of the source area in the texture.
     void AddImage(float x, float y, float w, float h, int texture, const Vec2& uv0, const Vec2& uv1,
                   const Color& tint, DrawPass pass, double order, const ClipRect& clip = {});
@@ -69,7 +71,7 @@ public:
 // Measures text the way the backend will draw it. The real one uses the game font; without a
 // font (headless) an estimate keeps layouts stable.
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     virtual Vec2 Measure(const std::string& utf8, float pixelSize) const;  // width, line height
     static const TextMetrics& Get();

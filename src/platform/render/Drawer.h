@@ -9,13 +9,13 @@ namespace hw {
 class DrawList;
 
 class Drawer {
-public:
+  public:
     virtual ~Drawer() = default;
     virtual void Draw(DrawList& list) = 0;
 };
 
 class Drawers {
-public:
+  public:
     static void Add(Drawer* d);
     static void Remove(Drawer* d);
     static const std::vector<Drawer*>& all();

@@ -1,0 +1,74 @@
+#include "platform/render/GroundDisc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Transform.h"
+#include "platform/render/RenderContext.h"
+
+namespace hw {
+
+void GroundDisc::Render(RenderContext& ctx) {
+    if (!(radius > 0)) return;
+    const Mat4& m = transform().localToWorldMatrix();
+    int n = std::clamp(segments, 6, 256);
+    float inner = std::clamp(innerRadius, 0.0f, radius);
+    bool ring = inner > 0;
+    std::vector<Vec3> world;
+    world.reserve(static_cast<std::size_t>(n) * 2 + 1);
+    for (int i = 0; i < n; ++i) {
+        float a = 2 * math::kPi * static_cast<float>(i) / static_cast<float>(n);
+        Vec3 dir(std::cos(a), 0, std::sin(a));
+        world.push_back(Vec3(m * Vec4(center + dir * radius, 1)));
+        if (ring) world.push_back(Vec3(m * Vec4(center + dir * inner, 1)));
+    }
+    Vec3 mid = Vec3(m * Vec4(center, 1));
+    if (!ring) world.push_back(mid);
+    std::vector<Vec2> s(world.size());
+    if (!ctx.ProjectAll(world.data(), static_cast<int>(world.size()), s.data())) return;
+    ctx.BeginItem(*this, mid);
+    const Color& c = material.color;
+    auto& verts = ctx.scratchVerts;
+    auto& idx = ctx.scratchIdx;
+    verts.clear();
+    idx.clear();
+    for (const Vec2& p : s) verts.push_back({p, c, {0, 0}});
+    auto un = static_cast<std::uint32_t>(n);
+    for (std::uint32_t i = 0; i < un; ++i) {
+        std::uint32_t j = (i + 1) % un;
+        if (ring) {
+            std::uint32_t o0 = i * 2, i0 = i * 2 + 1, o1 = j * 2, i1 = j * 2 + 1;
+            idx.insert(idx.end(), {o0, o1, i1, o0, i1, i0});
+        } else {
+            idx.insert(idx.end(), {un, i, j});
+        }
+    }
+    if (c.a > 0)
+        ctx.AddTriangles(verts.data(), static_cast<int>(verts.size()), idx.data(),
+                         static_cast<int>(idx.size()));
+    if (outlineColor.a > 0 && outlineWidth > 0) {
+        Color oc = outlineColor * Color(1, 1, 1, c.a);
+        int stride = ring ? 2 : 1;
+        for (int i = 0; i < n; ++i) {
+            int j = (i + 1) % n;
+            ctx.AddLine(s[static_cast<std::size_t>(i * stride)],
+                        s[static_cast<std::size_t>(j * stride)], outlineWidth, oc);
+            if (ring)
+                ctx.AddLine(s[static_cast<std::size_t>(i * 2 + 1)],
+                            s[static_cast<std::size_t>(j * 2 + 1)], outlineWidth, oc);
+        }
+    }
+}
+
+void GroundDisc::Configure(const Fields& f) {
+    Renderer::Configure(f);
+    f.Get("radius", radius);
+    f.Get("innerRadius", innerRadius);
+    f.Get("segments", segments);
+    f.Get("center", center);
+    f.Get("outlineColor", outlineColor);
+    f.Get("outlineWidth", outlineWidth);
+}
+
+}  // namespace hw

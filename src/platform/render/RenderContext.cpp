@@ -1,0 +1,114 @@
+#include "platform/render/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SortingLayers.h"
+
+namespace hw {
+
+void RenderContext::Reset() {
+    items_.clear();
+    open_ = false;
+    culled_ = 0;
+    gameLayer_ = -1;
+}
+
+void RenderContext::BeginItem(const Renderer& r, const Vec3& anchor) {
+    EndItem();
+    if (gameLayer_ < 0) gameLayer_ = SortingLayers::IndexOf("game");
+    RenderItem it;
+    it.source = &r;
+    it.layer = r.sortingLayerIndex();
+    it.order = r.sortingOrder;
+    it.tier = (r.isFlat() && it.layer <= gameLayer_) ? 0 : 1;
+    Vec3 ground(anchor.x, 0, anchor.z);
+    it.depth = view_.Depth(ground);
+    it.groupDepth = it.depth;
+    it.height = anchor.y;
+    if (it.tier == 1) {
+        if (auto* group = r.gameObject()->GetComponentInParent<SortingGroup>()) {
+            Vec3 g = group->transform().position();
+            it.groupDepth = view_.Depth(Vec3(g.x, 0, g.z));
+            it.height = anchor.y - g.y;
+        }
+    }
+    // A broken transform (NaN) must not break the sort.
+    if (!std::isfinite(it.depth)) it.depth = 0;
+    if (!std::isfinite(it.groupDepth)) it.groupDepth = 0;
+    if (!std::isfinite(it.height)) it.height = 0;
+    it.seq = static_cast<std::uint32_t>(items_.size());
+    it.firstCommand = static_cast<std::uint32_t>(list_.commands.size());
+    items_.push_back(it);
+    open_ = true;
+}
+
+void RenderContext::EndItem() {
+    if (!open_) return;
+    RenderItem& it = items_.back();
+    it.commandCount = static_cast<std::uint32_t>(list_.commands.size()) - it.firstCommand;
+    if (it.commandCount == 0) items_.pop_back();
+    open_ = false;
+}
+
+void RenderContext::AddTriangles(const Vertex2D* v, int count, const std::uint32_t* idx,
+                                 int indexCount, int texture) {
+    if (!open_ || count <= 0 || indexCount <= 0) return;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    if (x1 < 0 || y1 < 0 || x0 > view_.screen.x || y0 > view_.screen.y) {
+        ++culled_;
+        return;
+    }
+    list_.AddTriangles(v, count, idx, indexCount, texture, DrawPass::World, 0);
+    items_.back().commandCount += 1;
+}
+
+void RenderContext::AddText(TextRun run) {
+    if (!open_) return;
+    list_.AddText(std::move(run), DrawPass::World, 0);
+    items_.back().commandCount += 1;
+}
+
+void RenderContext::AddLine(Vec2 a, Vec2 b, float width, const Color& c) {
+    Vec2 d = b - a;
+    float len = glm::length(d);
+    if (len < 1e-4f) return;
+    Vec2 n = Vec2(-d.y, d.x) / len * (width * 0.5f);
+    Vertex2D v[4] = {
+        {a + n, c, {0, 0}}, {b + n, c, {0, 0}}, {b - n, c, {0, 0}}, {a - n, c, {0, 0}}};
+    const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    AddTriangles(v, 4, idx, 6);
+}
+
+bool RenderContext::ProjectAll(const Vec3* world, int count, Vec2* out) const {
+    for (int i = 0; i < count; ++i) {
+        Vec3 s = view_.Project(world[i]);
+        if (!view_.orthographic && s.z < view_.nearClip) return false;
+        if (s.z > view_.farClip) return false;
+        out[i] = {s.x, s.y};
+    }
+    return true;
+}
+
+float Shade(const Vec3& n) {
+    // Light from above, a little from the left (−x) and from the front (−z): the side facing
+    // −x reads lighter than the side facing −z.
+    static const Vec3 light = glm::normalize(Vec3(-0.55f, 1.0f, -0.2f));
+    static const float top = 0.42f + 0.58f * glm::dot(Vec3(0, 1, 0), light);
+    float lambert = std::max(0.0f, glm::dot(n, light));
+    return (0.42f + 0.58f * lambert) / top;
+}
+
+Color Shaded(const Color& c, float s) {
+    return {std::min(1.0f, c.r * s), std::min(1.0f, c.g * s), std::min(1.0f, c.b * s), c.a};
+}
+
+}  // namespace hw

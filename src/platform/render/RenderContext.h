@@ -1,0 +1,74 @@
+#pragma once
+// What a visual draws through in one frame: the camera's projection and the frame's draw list.
+// A visual starts an item (its place in the depth order) and adds screen-space triangles and
+// texts to it; the render system sorts the items and numbers their commands.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+
+namespace hw {
+
+class Renderer;
+
+struct RenderItem {
+    const Renderer* source = nullptr;
+    std::uint8_t tier = 1;  // 0 ground run, 1 standing run
+    int layer = 0;
+    int order = 0;
+    float groupDepth = 0;  // farther first
+    float height = 0;      // lower first
+    float depth = 0;       // farther first
+    std::uint32_t seq = 0;
+    std::uint32_t firstCommand = 0;
+    std::uint32_t commandCount = 0;
+};
+
+class RenderContext {
+  public:
+    RenderContext(const CameraView& view, DrawList& list) : view_(view), list_(list) {}
+
+    const CameraView& view() const { return view_; }
+    DrawList& list() { return list_; }
+
+    // Starts the next item of renderer r; `anchor` is the world point it sorts by (the pivot of
+    // a box, the centre of a ground quad).
+    void BeginItem(const Renderer& r, const Vec3& anchor);
+    // Screen-space triangles of the current item; dropped when wholly off screen.
+    void AddTriangles(const Vertex2D* v, int count, const std::uint32_t* idx, int indexCount,
+                      int texture = -1);
+    void AddText(TextRun run);
+    // A thick screen-space segment (width in pixels) as one quad.
+    void AddLine(Vec2 a, Vec2 b, float width, const Color& c);
+
+    // Projects points; false when any is behind the near plane or beyond the far plane, which
+    // visuals treat as "not drawn this frame".
+    bool ProjectAll(const Vec3* world, int count, Vec2* out) const;
+
+    // Closes the last item; call before reading the items.
+    void Finish() { EndItem(); }
+    std::vector<RenderItem>& items() { return items_; }
+    int culled() const { return culled_; }
+    void Reset();
+
+    // Scratch buffers visuals may reuse within one Render call.
+    std::vector<Vertex2D> scratchVerts;
+    std::vector<std::uint32_t> scratchIdx;
+
+  private:
+    void EndItem();
+    const CameraView& view_;
+    DrawList& list_;
+    std::vector<RenderItem> items_;
+    bool open_ = false;
+    int culled_ = 0;
+    int gameLayer_ = -1;
+};
+
+// Face brightness for a world normal: tops bright, the two sides the view shows darker, each
+// differently, so boxes read as solids.
+float Shade(const Vec3& normal);
+Color Shaded(const Color& c, float shade);
+
+}  // namespace hw

@@ -1,0 +1,57 @@
+#pragma once
+// Draws the world and the interface once per frame, after LateUpdate: every visible visual is
+// projected through the main camera into the frame's draw list and sorted back to front, every
+// registered Drawer (the interface canvases) appends to it, and the backend shows it.
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderContext.h"
+
+namespace hw {
+
+class Camera;
+
+class RenderSystem : public EngineSystem {
+  public:
+    // Without a backend the system draws into a NullBackend of its own.
+    explicit RenderSystem(RenderBackend* backend = nullptr);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem* current();  // the last one made that is still alive
+
+    void OnLateFrame() override;
+    // Builds and shows a frame now (what OnLateFrame does).
+    void RenderFrame();
+    // Clears `list` and adds the world as seen by `camera` (used by RenderFrame).
+    void BuildWorld(DrawList& list, const Camera& camera);
+
+    const DrawList& drawList() const { return list_; }
+    // The world's items of the last frame in drawing order (first drawn first).
+    const std::vector<RenderItem>& items() const { return items_; }
+    RenderBackend& backend() { return *backend_; }
+    void setBackend(RenderBackend* backend);
+
+    struct Stats {
+        int visuals = 0;  // visuals asked to draw
+        int items = 0;    // sorted items that drew something
+        int culled = 0;   // shapes dropped as off screen
+        int commands = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+    Color clearColorWithoutCamera = Color::FromBytes(24, 26, 30);
+
+  private:
+    RenderBackend* backend_;
+    std::unique_ptr<NullBackend> ownNull_;
+    DrawList list_;
+    std::vector<RenderItem> items_;
+    Stats stats_;
+    bool failed_ = false;
+};
+
+}  // namespace hw

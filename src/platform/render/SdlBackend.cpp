@@ -1,0 +1,60 @@
+#include "platform/render/SdlBackend.h"
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/SdlCanvas.h"
+
+namespace hw {
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        Log::Error("SdlBackend: SDL video is not initialised");
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    b->window_ = SDL_CreateWindow(
+        o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!b->window_) {
+        Log::Error(std::string("SdlBackend: cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (o.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
+    if (!b->renderer_) {
+        Log::Warning(std::string("SdlBackend: no accelerated renderer (") + SDL_GetError() +
+                     "), drawing in software");
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!b->renderer_) {
+        Log::Error(std::string("SdlBackend: cannot draw into the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    b->canvas_ = std::make_unique<SdlCanvas>(b->renderer_);
+    b->BeginFrame();
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlBackend::BeginFrame() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || w <= 0) pw = w;
+    dpi_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    if (w > 0 && h > 0) Screen::SetSize(w, h, dpi_);
+}
+
+void SdlBackend::Render(const DrawList& list) {
+    canvas_->Draw(list, dpi_);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace hw

@@ -1,0 +1,41 @@
+#pragma once
+// Draws a DrawList with an SDL renderer (a window's or a software one): commands in (pass,
+// order) order, consecutive triangles with the same texture and clip batched into one
+// SDL_RenderGeometry call, atlas textures uploaded when they change, and texts rendered through
+// the font library and kept as textures while they are in use.
+#include <memory>
+
+#include "platform/render/DrawList.h"
+
+struct SDL_Renderer;
+
+namespace hw {
+
+class FontLibrary;
+
+class SdlCanvas {
+  public:
+    explicit SdlCanvas(SDL_Renderer* renderer);
+    ~SdlCanvas();
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Clears to the list's colour and draws it; the caller presents. dpiScale: device pixels
+    // per list pixel.
+    void Draw(const DrawList& list, float dpiScale);
+    FontLibrary& fonts();
+
+    struct Stats {
+        int geometryCalls = 0;
+        int texts = 0;
+        int cachedTexts = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Stats stats_;
+};
+
+}  // namespace hw

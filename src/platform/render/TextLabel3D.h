@@ -1,0 +1,28 @@
+#pragma once
+// A line of text anchored at a world point, drawn centred on it: names over buildings, damage
+// numbers, demo captions. Its size is in screen pixels, or in world units when worldHeight is
+// set (it then grows and shrinks with the zoom). The colour is the material tint.
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+namespace hw {
+
+class TextLabel3D : public Renderer {
+    HW_COMPONENT(TextLabel3D)
+  public:
+    std::string text;
+    float fontSize = 18;      // pixels
+    float worldHeight = 0;    // world units; above zero it replaces fontSize
+    Vec3 center{0, 0, 0};     // local offset of the anchor
+    Vec2 screenOffset{0, 0};  // pixels, y down
+    bool shadow = true;       // a dark copy one pixel down-right, readable on any ground
+    Color shadowColor{0, 0, 0, 0.6f};
+    bool rightToLeft = false;
+
+    void Render(RenderContext& ctx) override;
+    // Fields: text, fontSize, worldHeight, center, screenOffset, shadow, shadowColor, color.
+    void Configure(const Fields& f) override;
+};
+
+}  // namespace hw
