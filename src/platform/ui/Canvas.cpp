@@ -136,8 +136,11 @@ void Canvas::Walk(const Visitor& visit) const {
 void Canvas::Draw(DrawList& list) {
     GraphicDrawContext ctx;
     ctx.list = &list;
-    // Canvases sort by sortingOrder; inside one, tree order is draw order.
-    ctx.orderBase = static_cast<double>(sortingOrder) * 1e7;
+    // Canvases sort by sortingOrder, then by when they were enabled (as pointers try them);
+    // inside one, tree order is draw order.
+    const auto& registered = Registry();
+    auto rank = std::find(registered.begin(), registered.end(), this) - registered.begin();
+    ctx.orderBase = static_cast<double>(sortingOrder) * 1e10 + static_cast<double>(rank) * 1e6;
     Walk([&](Graphic& g, const CanvasWalkState& st) {
         ctx.alpha = st.alpha;
         ctx.clip =

@@ -21,8 +21,9 @@ void Graphic::Draw(GraphicDrawContext& ctx) {
 
 void Graphic::DrawWithEffects(GraphicDrawContext& ctx) {
     if (GameObject* go = gameObject()) {
-        for (auto* fx : go->GetComponents<Shadow>()) {
-            if (!fx->enabled()) continue;
+        for (const auto& component : go->components()) {
+            auto* fx = dynamic_cast<const Shadow*>(component.get());
+            if (!fx || !fx->enabled() || fx->isDestroying()) continue;
             Vec2 offsets[4];
             int n = fx->Copies(offsets);
             Color c = fx->effectColor;

@@ -46,6 +46,14 @@ void Text::Draw(GraphicDrawContext& ctx) {
     const UiRect& r = ctx.screenRect;
     float scale = ctx.pixelScale.y;
     float width = wrap ? std::max(r.width, 1.0f) : 0;
+    LayoutKey key{text_, color,    fontSize, minFontSize, lineSpacing, scale,
+                  width, r.height, richText, bestFit,     wrap,        &TextMetrics::Get()};
+    if (laidOut_ && key == key_) {
+        DrawWithEffects(ctx);
+        return;
+    }
+    key_ = std::move(key);
+    laidOut_ = true;
     layout_ = LayoutFor(width, scale);
     if (bestFit) {
         for (float size = fontSize - 1; size >= minFontSize; size -= 1) {

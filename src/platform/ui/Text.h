@@ -57,10 +57,22 @@ class Text : public Graphic {
     void DrawShape(GraphicDrawContext& ctx, Vec2 offset, const Color* effectColor) override;
 
   private:
+    // Everything the layout depends on: texts are laid out again only when one changes.
+    struct LayoutKey {
+        std::string text;
+        Color color;
+        float fontSize = 0, minFontSize = 0, lineSpacing = 0, scale = 0, width = 0, height = 0;
+        bool richText = false, bestFit = false, wrap = false;
+        const TextMetrics* metrics = nullptr;
+        bool operator==(const LayoutKey&) const = default;
+    };
+
     std::string text_;
     bool caret_ = false;
     bool caretOn_ = false;
     TextLayout layout_;  // of the frame being drawn
+    LayoutKey key_;
+    bool laidOut_ = false;
 };
 
 }  // namespace hw

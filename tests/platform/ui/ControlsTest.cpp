@@ -4,7 +4,9 @@
 
 #include "UiFixture.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/TextInputHook.h"
+#include "platform/ui/UiComponents.h"
 
 using namespace hw;
 using namespace hw::uitest;
@@ -338,4 +340,48 @@ TEST_F(Controls, ScrollViewsDragWithInertiaAndSpringBackAtTheEdges) {
     }
     Tap({1000, 360});  // where the third card would be, outside the view
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Controls, WidgetsFromTemplatesWorkOnceCloned) {
+    RegisterUiComponents();
+    auto card = Resources::BuildFromXml(R"(
+        <Object name="Card">
+          <Component type="RectTransform" anchorMin="0 0" anchorMax="0 0" sizeDelta="300 420"
+                     anchoredPosition="160 220"/>
+          <Object name="Background">
+            <Component type="RectTransform" anchorMin="0 0" anchorMax="1 1" sizeDelta="0 0"/>
+            <Component type="Image" color="#203040" cornerRadius="8"/>
+          </Object>
+          <Component type="Button" targetGraphic="Background" pressedColor="0.5 0.5 0.5 1"/>
+          <Object name="Price">
+            <Component type="RectTransform" anchorMin="0 0" anchorMax="1 0" pivot="0.5 0"
+                       sizeDelta="0 40"/>
+            <Component type="Text" text="&lt;color=lime&gt;1,200&lt;/color&gt;" fontSize="24"
+                       alignment="LowerCenter" raycastTarget="false"/>
+          </Object>
+        </Object>)",
+                                        "card");
+    ASSERT_NE(card, nullptr);
+    Canvas* canvas = ui::MakeCanvas();
+    GameObject* a = GameObject::Instantiate(card.get(), canvas->gameObject());
+    GameObject* b = GameObject::Instantiate(card.get(), canvas->gameObject());
+    ui::RectOf(b)->setAnchoredPosition({480, 220});
+    EXPECT_EQ(ui::RectOf(b)->GetScreenRect(), (UiRect{330, 290, 300, 420}));
+
+    int clicks = 0;
+    b->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    inject::Press({480, 500});
+    Step();
+    EXPECT_EQ(b->FindChild("Background")->GetComponent<Image>()->tint(),
+              Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(a->FindChild("Background")->GetComponent<Image>()->tint(), Color::White());
+    inject::Release({480, 500});
+    Step();
+    EXPECT_EQ(clicks, 1);
+
+    DrawList list = Draw(canvas);
+    ASSERT_EQ(list.texts.size(), 2u);
+    EXPECT_EQ(list.texts[1].utf8, "1,200");
+    EXPECT_EQ(list.texts[1].color, Color(0, 1, 0, 1));
+    EXPECT_EQ(list.texts[1].position.y, 710 - 24);
 }
