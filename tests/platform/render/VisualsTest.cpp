@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RenderFixture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/render/GroundQuad.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Prism.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel3D.h"
+
+using namespace hw;
+using hw::test::RenderTest;
+
+class VisualsTest : public RenderTest {};
+
+TEST_F(VisualsTest, TemplatesSetTheFieldsOfEveryVisual) {
+    RegisterRenderComponents();
+    auto tpl = Resources::BuildFromXml(R"(
+      <Object name="Barracks">
+        <Component type="ShadedBox" size="2 1 2" color="#b03030" sortingLayerName="game"/>
+        <Object name="roof" position="0 1 0">
+          <Component type="Prism" size="2 0.8 2" shape="pyramid" overhang="0.1"/>
+        </Object>
+        <Object name="grid"><Component type="GroundQuad" size="3 3" grid="3 3"
+            gridColor="0 0 0 0.5" color="0 1 0 0.5"/></Object>
+        <Object name="icon"><Component type="SpriteRenderer" sprite="Gold" mode="ground"
+            color="1 1 0" sortingOrder="4"/></Object>
+        <Object name="beam"><Component type="LineRenderer" positions="0 0 0;1 2 3"
+            width="0.25" useWorldSpace="false"/></Object>
+        <Object name="label"><Component type="TextLabel3D" text="Barracks" fontSize="14"/></Object>
+        <Object name="cam"><Component type="Camera" orthographicSize="12"/></Object>
+      </Object>)",
+                                       "test");
+    ASSERT_NE(tpl, nullptr);
+    auto* box = tpl->GetComponent<ShadedBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size, Vec3(2, 1, 2));
+    EXPECT_EQ(box->GetColor("_TintColor"), Color::FromBytes(0xb0, 0x30, 0x30));
+    EXPECT_EQ(box->sortingLayerName, "game");
+    auto* roof = tpl->FindChild("roof")->GetComponent<Prism>();
+    EXPECT_EQ(roof->shape, PrismShape::Pyramid);
+    EXPECT_FLOAT_EQ(roof->overhang, 0.1f);
+    auto* grid = tpl->FindChild("grid")->GetComponent<GroundQuad>();
+    EXPECT_EQ(grid->gridX, 3);
+    EXPECT_EQ(grid->color(), Color(0, 1, 0, 0.5f));
+    auto* icon = tpl->FindChild("icon")->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(icon->sprite(), SpriteAtlas::Get("Gold"));
+    EXPECT_EQ(icon->mode, SpriteMode::Ground);
+    EXPECT_EQ(icon->color, Color(1, 1, 0));
+    EXPECT_EQ(icon->GetColor("_TintColor"), Color::White());
+    EXPECT_EQ(icon->sortingOrder, 4);
+    auto* beam = tpl->FindChild("beam")->GetComponent<LineRenderer>();
+    ASSERT_EQ(beam->positionCount(), 2);
+    EXPECT_EQ(beam->GetPosition(1), Vec3(1, 2, 3));
+    EXPECT_FLOAT_EQ(beam->endWidth, 0.25f);
+    EXPECT_FALSE(beam->useWorldSpace);
+    EXPECT_EQ(tpl->FindChild("label")->GetComponent<TextLabel3D>()->text, "Barracks");
+    EXPECT_FLOAT_EQ(tpl->FindChild("cam")->GetComponent<Camera>()->orthographicSize, 12);
+
+    // A template draws nothing until it is cloned into the scene; the clone draws all of it.
+    IsoCamera();
+    Render();
+    engine_->Step(1.0f / 60);
+    EXPECT_TRUE(render_->items().empty());
+    GameObject* copy = GameObject::Instantiate(tpl.get());
+    engine_->Step(1.0f / 60);
+    EXPECT_EQ(render_->items().size(), 6u);
+    EXPECT_EQ(render_->drawList().texts.size(), 2u);  // the label and its shadow
+    EXPECT_EQ(render_->drawList().texts.back().utf8, "Barracks");
+    GameObject::Destroy(copy);
+    engine_->Step(1.0f / 60);
+    engine_->Step(1.0f / 60);
+    EXPECT_TRUE(render_->items().empty());
+}
+
+TEST_F(VisualsTest, SpritesStandFacingTheCameraOrLieOnTheGround) {
+    Camera* cam = IsoCamera({0, 0, 0}, 8);  // 45 pixels per world unit
+    auto* standing = GameObject::Create("unit")->AddComponent<SpriteRenderer>();
+    standing->setSprite("Heart");
+    standing->size = {2, 1};
+    standing->pivot = {0.5f, 0};
+    standing->transform().setPosition({1, 0, 1});
+    auto* lying = GameObject::Create("marker")->AddComponent<SpriteRenderer>();
+    lying->setSprite("Heart");
+    lying->mode = SpriteMode::Ground;
+    lying->flipX = true;
+    Render();
+    engine_->Step(1.0f / 60);
+    const DrawList& list = render_->drawList();
+    auto quadOf = [&](const Renderer* r) {
+        const RenderItem& it = render_->items()[static_cast<std::size_t>(RankOf(r))];
+        const DrawCommand& cmd = list.commands[it.firstCommand];
+        EXPECT_EQ(cmd.texture, SpriteAtlas::Get("Heart")->texture);
+        std::vector<Vertex2D> v;
+        for (std::uint32_t k = 0; k < 4; ++k)
+            v.push_back(list.vertices[list.indices[cmd.firstIndex] + k]);
+        return v;
+    };
+    auto up = quadOf(standing);
+    Vec3 feet = cam->WorldToScreenPoint({1, 0, 1});
+    EXPECT_NEAR(up[0].position.x, feet.x - 45, 1e-2);  // bottom-left corner
+    EXPECT_NEAR(up[0].position.y, feet.y, 1e-2);
+    EXPECT_NEAR(up[2].position.x, feet.x + 45, 1e-2);  // top-right
+    EXPECT_NEAR(up[2].position.y, feet.y - 45, 1e-2);
+    const Sprite* heart = SpriteAtlas::Get("Heart");
+    EXPECT_EQ(up[0].uv, Vec2(heart->uv0.x, heart->uv1.y));
+
+    auto flat = quadOf(lying);
+    Vec3 hit;
+    ASSERT_TRUE(cam->ScreenPointToGround(flat[0].position, hit));
+    EXPECT_NEAR(hit.x, -0.5f, 1e-3);
+    EXPECT_NEAR(hit.z, -0.5f, 1e-3);
+    EXPECT_EQ(flat[0].uv.x, heart->uv1.x);  // flipped
+    EXPECT_LT(RankOf(lying), RankOf(standing));
+
+    LogCapture log;
+    standing->setSprite("NoSuchSprite");
+    engine_->Step(1.0f / 60);
+    engine_->Step(1.0f / 60);
+    EXPECT_EQ(RankOf(standing), -1);
+    EXPECT_EQ(log.Count("no sprite 'NoSuchSprite'"), 1);
+}
+
+TEST_F(VisualsTest, LinesAreRibbonsOfTheirWorldWidthAlongThePoints) {
+    Camera* cam = IsoCamera({0, 0, 0}, 8);
+    auto* line = GameObject::Create("beam")->AddComponent<LineRenderer>();
+    line->positions = {{-2, 1, 0}, {0, 1, 0}, {2, 1, 2}};
+    line->SetWidth(0.5f, 0.5f);
+    line->startColor = Color(1, 0, 0);
+    line->endColor = Color(0, 0, 1);
+    line->SetColor("_TintColor", Color(1, 1, 1, 0.5f));
+    Render();
+    engine_->Step(1.0f / 60);
+    const DrawList& list = render_->drawList();
+    ASSERT_EQ(list.commands.size(), 1u);
+    ASSERT_EQ(list.vertices.size(), 8u);  // two segments, a quad each
+    Vec2 a = Vec2(cam->WorldToScreenPoint({-2, 1, 0}));
+    Vec2 mid = (list.vertices[0].position + list.vertices[3].position) * 0.5f;
+    EXPECT_NEAR(glm::length(mid - a), 0, 1e-2);
+    EXPECT_NEAR(glm::length(list.vertices[0].position - list.vertices[3].position), 0.5f * 45,
+                0.05);
+    EXPECT_EQ(list.vertices[0].color, Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(list.vertices[5].color, Color(0, 0, 1, 0.5f));  // the far end of the last quad
+    line->SetPositionCount(1);
+    engine_->Step(1.0f / 60);
+    EXPECT_TRUE(render_->drawList().commands.empty());
+}
+
+TEST_F(VisualsTest, LabelsCentreOnTheirAnchorAndScaleWithZoomInWorldUnits) {
+    Camera* cam = IsoCamera({0, 0, 0}, 8);
+    auto* label = GameObject::Create("name")->AddComponent<TextLabel3D>();
+    label->text = "Gold Mine";
+    label->shadow = false;
+    label->transform().setPosition({2, 1.5f, -1});
+    Render();
+    engine_->Step(1.0f / 60);
+    ASSERT_EQ(render_->drawList().texts.size(), 1u);
+    const TextRun& run = render_->drawList().texts[0];
+    Vec2 size = TextMetrics::Get().Measure("Gold Mine", 18);
+    Vec3 anchor = cam->WorldToScreenPoint({2, 1.5f, -1});
+    EXPECT_NEAR(run.position.x + size.x / 2, anchor.x, 1e-3);
+    EXPECT_NEAR(run.position.y + size.y / 2, anchor.y, 1e-3);
+    EXPECT_FLOAT_EQ(run.pixelSize, 18);
+
+    label->worldHeight = 0.5f;
+    engine_->Step(1.0f / 60);
+    EXPECT_NEAR(render_->drawList().texts[0].pixelSize, 0.5f * 45, 1e-3);
+    cam->orthographicSize = 4;  // zoomed in twice as close
+    engine_->Step(1.0f / 60);
+    EXPECT_NEAR(render_->drawList().texts[0].pixelSize, 0.5f * 90, 1e-3);
+}
+
+TEST_F(VisualsTest, RoofsShowOnlyTheFacesTurnedToTheCamera) {
+    IsoCamera({0, 0, 0}, 8);
+    auto* roof = GameObject::Create("roof")->AddComponent<Prism>();
+    roof->edges = false;
+    Render();
+    engine_->Step(1.0f / 60);
+    // Gable along x seen from −x −z: the −z slope, the −x gable end; the +z slope is visible
+    // too when the roof is steep enough to look over — here (0.6 high on 1 deep) it is not.
+    EXPECT_EQ(render_->drawList().vertices.size(), 4u + 3u);
+    roof->shape = PrismShape::Pyramid;
+    engine_->Step(1.0f / 60);
+    EXPECT_EQ(render_->drawList().vertices.size(), 3u + 3u);  // the −x and −z sides
+}
