@@ -17,6 +17,7 @@
 #include <map>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -111,14 +112,6 @@ class EventSystem : public Component {
 };
 
 // The object at or above `from` with an active component implementing I, or none.
-template <class I>
-GameObject* FindEventHandler(GameObject* from);
-
-}  // namespace hw
-
-#include "platform/core/GameObject.h"
-
-namespace hw {
 template <class I>
 GameObject* FindEventHandler(GameObject* from) {
     for (GameObject* g = from; g; g = g->parent()) {
