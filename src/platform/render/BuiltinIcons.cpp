@@ -92,20 +92,26 @@ void Heart(SpriteCanvas& c) {
     c.Ellipse({19, 19}, {6, 4}, kShine);
 }
 
+// A head over rounded shoulders, `at` the middle of the shoulders' flat bottom.
 void Person(SpriteCanvas& c, Vec2 at, float s, const Color& light, const Color& dark,
             const Color& line) {
-    c.Circle(at + Vec2(0, -14) * s, 8.5f * s + 2, line);
-    c.RoundRect(at.x - 14 * s - 2, at.y - 2 * s - 2, 28 * s + 4, 24 * s + 4, 12 * s + 2, line);
-    c.Circle(at + Vec2(0, -14) * s, 8.5f * s,
-             Paint::Vertical(at.y - 22 * s, light, at.y - 6 * s, dark));
-    c.RoundRect(at.x - 14 * s, at.y - 2 * s, 28 * s, 24 * s, 12 * s,
-                Paint::Vertical(at.y - 2 * s, light, at.y + 22 * s, dark));
+    std::vector<Vec2> body;
+    for (int i = 0; i <= 24; ++i) {
+        float a = math::kPi + math::kPi * static_cast<float>(i) / 24.0f;  // the upper half
+        body.push_back(at + Vec2(std::cos(a) * 15, std::sin(a) * 17) * s);
+    }
+    Vec2 head = at + Vec2(0, -26) * s;
+    float r = 8.5f * s;
+    c.Polygon(body, line, 2);
+    c.Circle(head, r + 2, line);
+    c.Polygon(body, Paint::Vertical(at.y - 17 * s, light, at.y, dark));
+    c.Circle(head, r, Paint::Vertical(head.y - r, light, head.y + r, dark));
+    c.Ellipse(head + Vec2(-3, -3) * s, Vec2(3, 2) * s, Color(1, 1, 1, 0.35f));
 }
 
 void People(SpriteCanvas& c) {
-    Person(c, {42, 32}, 0.85f, Hex(0x7fa9d9), Hex(0x3f6b9e), Hex(0x16314f));
-    Person(c, {26, 38}, 1.0f, Hex(0xa9cff7), Hex(0x3f7fc8), Hex(0x16314f));
-    c.Rect(0, 59, 64, 5, Color::Clear());
+    Person(c, {43, 54}, 1.0f, Hex(0x7fa9d9), Hex(0x3f6b9e), Hex(0x16314f));
+    Person(c, {24, 61}, 1.2f, Hex(0xb3d6fa), Hex(0x3f7fc8), Hex(0x16314f));
 }
 
 void Hourglass(SpriteCanvas& c) {

@@ -115,6 +115,12 @@ struct SdlCanvas::Impl {
         ApplyClip(batchClip, dpi);
         SDL_Texture* tex = batchTexture >= 0 ? Texture(batchTexture) : nullptr;
         if (batchTexture < 0 || tex) {
+            // Opaque colour batches need no blending, which the software renderer fills much
+            // faster.
+            bool opaque = batchTexture < 0 &&
+                          std::all_of(verts.begin(), verts.end(),
+                                      [](const SDL_Vertex& v) { return v.color.a == 255; });
+            SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()),
                                idx.data(), static_cast<int>(idx.size()));
             ++stats.geometryCalls;

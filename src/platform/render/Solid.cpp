@@ -6,8 +6,42 @@ namespace hw {
 
 Color EdgeColor(const Color& c) {
     if (c.a < 0.99f) return Color::Clear();
-    return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 0.55f};
+    // Opaque, so that solids stay opaque batches (cheaper to fill than blended ones).
+    return {c.r * 0.62f, c.g * 0.62f, c.b * 0.62f, 1.0f};
 }
+
+namespace {
+// The polygon moved inwards by `by` pixels on every side (convex, either winding).
+int Inset(const Vec2* in, int n, float by, Vec2* out) {
+    float area = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec2& a = in[i];
+        const Vec2& b = in[(i + 1) % n];
+        area += a.x * b.y - a.y * b.x;
+    }
+    float side = area >= 0 ? 1.0f : -1.0f;
+    for (int i = 0; i < n; ++i) {
+        const Vec2& prev = in[(i + n - 1) % n];
+        const Vec2& cur = in[i];
+        const Vec2& next = in[(i + 1) % n];
+        auto inward = [&](Vec2 d) {
+            float l = glm::length(d);
+            return l > 1e-5f ? Vec2(-d.y, d.x) / l * side : Vec2(0);
+        };
+        Vec2 n0 = inward(cur - prev), n1 = inward(next - cur);
+        Vec2 bis = n0 + n1;
+        float bl = glm::length(bis);
+        if (bl < 1e-5f) {
+            out[i] = cur;
+            continue;
+        }
+        bis /= bl;
+        float c = glm::dot(bis, n1);
+        out[i] = cur + bis * (by / std::max(c, 0.3f));
+    }
+    return n;
+}
+}  // namespace
 
 void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const SolidFace* faces,
                int faceCount, const Vec3& inside, const Color& color, const Color& edge) {
@@ -18,11 +52,15 @@ void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const S
     auto& idx = ctx.scratchIdx;
     verts.clear();
     idx.clear();
-    struct Edge {
-        std::uint8_t a, b;
+    auto addPolygon = [&](const Vec2* p, int n, const Color& c) {
+        auto base = static_cast<std::uint32_t>(verts.size());
+        for (int k = 0; k < n; ++k) verts.push_back({p[k], c, {0, 0}});
+        for (int k = 1; k + 1 < n; ++k) {
+            idx.push_back(base);
+            idx.push_back(base + static_cast<std::uint32_t>(k));
+            idx.push_back(base + static_cast<std::uint32_t>(k + 1));
+        }
     };
-    Edge edges[32];
-    int edgeCount = 0;
     for (int f = 0; f < faceCount; ++f) {
         const SolidFace& face = faces[f];
         const Vec3& p0 = corners[face.corner[0]];
@@ -38,40 +76,21 @@ void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const S
         Vec3 toFace = view.orthographic ? view.forward : centre - view.position;
         if (glm::dot(n, toFace) >= -1e-5f) continue;  // turned away (or seen edge-on)
         Color c = Shaded(color, Shade(n));
-        auto base = static_cast<std::uint32_t>(verts.size());
-        for (int k = 0; k < face.count; ++k) verts.push_back({screen[face.corner[k]], c, {0, 0}});
-        for (int k = 1; k + 1 < face.count; ++k) {
-            idx.push_back(base);
-            idx.push_back(base + static_cast<std::uint32_t>(k));
-            idx.push_back(base + static_cast<std::uint32_t>(k + 1));
-        }
+        Vec2 pts[4];
+        for (int k = 0; k < face.count; ++k) pts[k] = screen[face.corner[k]];
         if (edge.a > 0) {
-            for (int k = 0; k < face.count; ++k) {
-                std::uint8_t a = face.corner[k], b = face.corner[(k + 1) % face.count];
-                if (a > b) std::swap(a, b);
-                bool seen = false;
-                for (int e = 0; e < edgeCount && !seen; ++e)
-                    seen = edges[e].a == a && edges[e].b == b;
-                if (!seen && edgeCount < 32) edges[edgeCount++] = {a, b};
-            }
+            // The face in the edge colour with the face itself a little inside it: where two
+            // faces meet the two rims make one line, and it costs two triangles per face
+            // instead of two per edge.
+            addPolygon(pts, face.count, edge);
+            Vec2 inner[4];
+            Inset(pts, face.count, 0.7f, inner);
+            addPolygon(inner, face.count, c);
+        } else {
+            addPolygon(pts, face.count, c);
         }
     }
     if (idx.empty()) return;
-    // Edges as thin quads in the same command as the faces, so a solid stays one command.
-    for (int e = 0; e < edgeCount; ++e) {
-        Vec2 a = screen[edges[e].a], b = screen[edges[e].b];
-        Vec2 d = b - a;
-        float len = glm::length(d);
-        if (len < 0.5f) continue;
-        Vec2 n = Vec2(-d.y, d.x) / len * 0.5f;
-        auto base = static_cast<std::uint32_t>(verts.size());
-        verts.push_back({a + n, edge, {0, 0}});
-        verts.push_back({b + n, edge, {0, 0}});
-        verts.push_back({b - n, edge, {0, 0}});
-        verts.push_back({a - n, edge, {0, 0}});
-        const std::uint32_t q[6] = {0, 1, 2, 0, 2, 3};
-        for (std::uint32_t k : q) idx.push_back(base + k);
-    }
     ctx.AddTriangles(verts.data(), static_cast<int>(verts.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }
