@@ -18,6 +18,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlBackend.h"
+#include "platform/ui/TextInputHook.h"
 #include "platform/ui/UiComponents.h"
 
 namespace hw {
@@ -115,6 +116,7 @@ AppHost::AppHost(AppOptions options)
 }
 
 AppHost::~AppHost() {
+    if (window_) TextInputHook::SetHandler(nullptr);
     // The scene goes first, while the systems its components talk to still exist.
     engine_->scene().DestroyAll();
     for (EngineSystem* s : std::vector<EngineSystem*>(engine_->systems())) engine_->RemoveSystem(s);
@@ -154,7 +156,18 @@ bool AppHost::Start() {
             Log::Error("hearthwall: no window could be opened (use --frames N to run without one)");
             return false;
         }
-        SDL_StartTextInput();
+        // Text entry (and the on-screen keyboard on phones) only while an input field asks.
+        SDL_StopTextInput();
+        TextInputHook::SetHandler([](bool active, const UiRect& area) {
+            if (!active) {
+                SDL_StopTextInput();
+                return;
+            }
+            SDL_Rect r{static_cast<int>(area.x), static_cast<int>(area.y),
+                       static_cast<int>(area.width), static_cast<int>(area.height)};
+            SDL_SetTextInputRect(&r);
+            SDL_StartTextInput();
+        });
         backend = window_.get();
     } else {
         nullBackend_ = std::make_unique<NullBackend>();

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/host/AppHost.h"
 #include "platform/io/Files.h"
 #include "platform/render/Camera.h"
@@ -158,4 +159,23 @@ TEST_F(AppHostTest, UnknownStartSceneIsRefused) {
     EXPECT_EQ(host.Run("Tiny"), 2);
     EXPECT_TRUE(log.Contains("there is no scene 'Nowhere'"));
     EXPECT_EQ(host.framesRun(), 0);
+}
+
+TEST_F(AppHostTest, WindowRunUsesRealFrameTimesUntilTheGameQuits) {
+    // SDL's dummy video driver (set for every test) gives a window without a display.
+    AppOptions o;
+    o.width = 640;
+    o.height = 360;
+    AppHost::setTargetFrameRate(-1);  // no pacing: the test must not sleep
+    {
+        AppHost host(o);
+        SceneManager::Register("Tiny", TinyScene);
+        Counter::quitAfter = 3;
+        ASSERT_EQ(host.Run("Tiny"), 0);
+        EXPECT_EQ(host.framesRun(), 3);
+        EXPECT_EQ(Screen::width(), 640);
+        EXPECT_EQ(Screen::height(), 360);
+        EXPECT_FALSE(host.render().drawList().commands.empty());
+    }
+    AppHost::setTargetFrameRate(60);
 }
