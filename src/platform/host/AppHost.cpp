@@ -19,6 +19,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlBackend.h"
 #include "platform/ui/TextInputHook.h"
+#include "platform/ui/TextInputSdl.h"
 #include "platform/ui/UiComponents.h"
 
 namespace hw {
@@ -157,17 +158,7 @@ bool AppHost::Start() {
             return false;
         }
         // Text entry (and the on-screen keyboard on phones) only while an input field asks.
-        SDL_StopTextInput();
-        TextInputHook::SetHandler([](bool active, const UiRect& area) {
-            if (!active) {
-                SDL_StopTextInput();
-                return;
-            }
-            SDL_Rect r{static_cast<int>(area.x), static_cast<int>(area.y),
-                       static_cast<int>(area.width), static_cast<int>(area.height)};
-            SDL_SetTextInputRect(&r);
-            SDL_StartTextInput();
-        });
+        InstallSdlTextInput();
         backend = window_.get();
     } else {
         nullBackend_ = std::make_unique<NullBackend>();
