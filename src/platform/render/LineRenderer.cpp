@@ -49,9 +49,11 @@ void LineRenderer::Render(RenderContext& ctx) {
         halfPx[i] = 0.5f * w * view.PixelsPerUnit(view.Depth(world[i]));
     }
     if (!texture.empty() && (texture != spriteName_ || !sprite_)) {
+        bool renamed = texture != spriteName_;
         spriteName_ = texture;
         sprite_ = SpriteAtlas::Get(texture);
-        if (!sprite_) Log::Warning("LineRenderer: no sprite '" + texture + "' in the atlas");
+        if (!sprite_ && renamed)
+            Log::Warning("LineRenderer: no sprite '" + texture + "' in the atlas");
     }
     const Sprite* sp = texture.empty() ? nullptr : sprite_;
 

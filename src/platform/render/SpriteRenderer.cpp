@@ -9,10 +9,13 @@
 namespace hw {
 
 const Sprite* SpriteRenderer::sprite() const {
-    if (!looked_ && !spriteName_.empty()) {
-        looked_ = true;
+    // A missing name is looked up again each time (content may add it later), said once.
+    if (!sprite_ && !spriteName_.empty()) {
         sprite_ = SpriteAtlas::Get(spriteName_);
-        if (!sprite_) Log::Warning("SpriteRenderer: no sprite '" + spriteName_ + "' in the atlas");
+        if (!sprite_ && !warned_) {
+            warned_ = true;
+            Log::Warning("SpriteRenderer: no sprite '" + spriteName_ + "' in the atlas");
+        }
     }
     return sprite_;
 }
@@ -20,13 +23,13 @@ const Sprite* SpriteRenderer::sprite() const {
 void SpriteRenderer::setSprite(const Sprite* s) {
     sprite_ = s;
     spriteName_ = s ? s->name : std::string();
-    looked_ = true;
+    warned_ = false;
 }
 
 void SpriteRenderer::setSprite(const std::string& name) {
     spriteName_ = name;
     sprite_ = nullptr;
-    looked_ = false;
+    warned_ = false;
 }
 
 void SpriteRenderer::Render(RenderContext& ctx) {

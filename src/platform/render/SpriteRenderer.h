@@ -39,7 +39,7 @@ class SpriteRenderer : public Renderer {
   private:
     std::string spriteName_;
     mutable const Sprite* sprite_ = nullptr;
-    mutable bool looked_ = false;
+    mutable bool warned_ = false;
 };
 
 }  // namespace hw

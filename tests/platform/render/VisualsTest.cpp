@@ -188,3 +188,25 @@ TEST_F(VisualsTest, RoofsShowOnlyTheFacesTurnedToTheCamera) {
     engine_->Step(1.0f / 60);
     EXPECT_EQ(render_->drawList().vertices.size(), 3u + 3u);  // the −x and −z sides
 }
+
+TEST_F(VisualsTest, TexturedLinesRepeatThePictureAndScrollWithTheOffset) {
+    IsoCamera({0, 0, 0}, 8);
+    auto* beam = GameObject::Create("laser")->AddComponent<LineRenderer>();
+    beam->positions = {{0, 1, 0}, {4, 1, 0}};
+    beam->texture = "Info";
+    beam->SetTextureScale("_MainTex", {3, 1});      // the picture three times along the beam
+    beam->SetTextureOffset("_MainTex", {0.5f, 0});  // moved by half a picture
+    Render();
+    engine_->Step(1.0f / 60);
+    const DrawList& list = render_->drawList();
+    const Sprite* info = SpriteAtlas::Get("Info");
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].texture, info->texture);
+    // u runs 0.5 … 3.5: cut at 1, 2 and 3 into four pieces.
+    EXPECT_EQ(list.vertices.size(), 16u);
+    for (const Vertex2D& v : list.vertices) {
+        EXPECT_GE(v.uv.x, info->uv0.x - 1e-5f);
+        EXPECT_LE(v.uv.x, info->uv1.x + 1e-5f);
+    }
+    EXPECT_NEAR(list.vertices[0].uv.x, (info->uv0.x + info->uv1.x) / 2, 1e-4);
+}
