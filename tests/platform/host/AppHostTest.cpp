@@ -162,7 +162,8 @@ TEST_F(AppHostTest, UnknownStartSceneIsRefused) {
 }
 
 TEST_F(AppHostTest, WindowRunUsesRealFrameTimesUntilTheGameQuits) {
-    // SDL's dummy video driver (set for every test) gives a window without a display.
+    // SDL's dummy video driver gives a window without a display (and without probing for one).
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     AppOptions o;
     o.width = 640;
     o.height = 360;
