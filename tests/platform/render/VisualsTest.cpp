@@ -210,3 +210,26 @@ TEST_F(VisualsTest, TexturedLinesRepeatThePictureAndScrollWithTheOffset) {
     }
     EXPECT_NEAR(list.vertices[0].uv.x, (info->uv0.x + info->uv1.x) / 2, 1e-4);
 }
+
+TEST_F(VisualsTest, PerspectiveCameraStandingOverTheGroundStillDrawsThePartInFront) {
+    Camera* cam = IsoCamera({0, 0, 0}, 8, 20);
+    cam->orthographic = false;
+    auto* land = GameObject::Create("land")->AddComponent<GroundQuad>();
+    land->size = {96, 96};  // reaches far behind the camera
+    land->gridX = land->gridZ = 24;
+    Render();
+    engine_->Step(1.0f / 60);
+    const DrawList& list = render_->drawList();
+    ASSERT_GE(list.commands.size(), 2u);  // the ground and grid lines
+    // The clipped ground covers the screen's lower middle, which looks at the ground nearby.
+    const DrawCommand& ground = list.commands[0];
+    ASSERT_GE(ground.indexCount, 3u);
+    for (const Vertex2D& v : list.vertices) {
+        EXPECT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+        EXPECT_LT(std::abs(v.position.x), 1e6f);
+    }
+    Vec3 hit;
+    ASSERT_TRUE(cam->ScreenPointToGround({640, 700}, hit));
+    EXPECT_LT(std::abs(hit.x), 48);
+    EXPECT_LT(std::abs(hit.z), 48);
+}
