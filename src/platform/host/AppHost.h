@@ -57,7 +57,7 @@ class AppHost {
     int framesRun() const { return framesRun_; }
 
     // Frames per second the window loop aims at when vsync is not holding it back (-1: as
-    // fast as it goes). Game code sets it (the spec's frame-rate component asks for 60).
+    // fast as it goes). Game code sets it (the frame-rate component asks for 60).
     static void setTargetFrameRate(int fps);
     static int targetFrameRate();
 
