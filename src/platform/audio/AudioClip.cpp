@@ -22,7 +22,10 @@ std::vector<std::uint8_t> AudioClip::ToWav() const {
     std::vector<std::uint8_t> out;
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
     out.reserve(44 + dataBytes);
-    auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+    // Byte by byte: GCC 12 misreads a ranged insert here as an overflow at -O3.
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i]));
+    };
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
