@@ -1,5 +1,6 @@
 #include "town/Building.h"
 
+#include <climits>
 #include <cmath>
 
 #include "definitions/ArmyType.h"
@@ -48,7 +49,7 @@ SceneType CurrentScene() {
 double ReadNumber(const pugi::xml_node& e, const char* name, double fallback) {
     pugi::xml_attribute a = e.attribute(name);
     if (!a) return fallback;
-    auto v = culture::ParseDouble(a.value());
+    auto v = townfile::ParseNumber(a.value());
     if (!v || !std::isfinite(*v)) {
         Log::Warning(std::string("Building::Load: ") + name + " '" + a.value() + "' ignored");
         return fallback;
@@ -59,8 +60,8 @@ double ReadNumber(const pugi::xml_node& e, const char* name, double fallback) {
 int ReadInt(const pugi::xml_node& e, const char* name, int fallback) {
     pugi::xml_attribute a = e.attribute(name);
     if (!a) return fallback;
-    auto v = culture::ParseInt(a.value());
-    if (!v) {
+    auto v = townfile::ParseWhole(a.value());
+    if (!v || *v < INT_MIN || *v > INT_MAX) {
         Log::Warning(std::string("Building::Load: ") + name + " '" + a.value() + "' ignored");
         return fallback;
     }
@@ -404,18 +405,18 @@ void Building::Save(pugi::xml_node root) const {
     if (!OnceLanded) return;
     if (Level == 0 && !InUpgrade) return;
     pugi::xml_node e = root.append_child("Building");
-    e.append_attribute("Type") = std::to_string(Type).c_str();
-    e.append_attribute("Level") = std::to_string(Level).c_str();
-    e.append_attribute("TilePosX") = culture::General(tilePos.x).c_str();
-    e.append_attribute("TilePosY") = culture::General(tilePos.y).c_str();
+    e.append_attribute("Type") = townfile::NumberText(Type).c_str();
+    e.append_attribute("Level") = townfile::NumberText(Level).c_str();
+    e.append_attribute("TilePosX") = townfile::NumberText(tilePos.x).c_str();
+    e.append_attribute("TilePosY") = townfile::NumberText(tilePos.y).c_str();
     // Scenery keeps its removal job in the upgrade attributes.
     const bool scenery = Type == kScenery;
     e.append_attribute("InUpgrade") = townfile::BoolText(scenery ? InRemove : InUpgrade);
     e.append_attribute("UpgradeCompleted") =
         townfile::BoolText(scenery ? RemoveCompleted : UpgradeCompleted);
     e.append_attribute("UpgradeTimeLeft") =
-        culture::General(scenery ? RemoveTimeLeft : UpgradeTimeLeft).c_str();
-    e.append_attribute("Production") = culture::General(Production).c_str();
+        townfile::NumberText(scenery ? RemoveTimeLeft : UpgradeTimeLeft).c_str();
+    e.append_attribute("Production") = townfile::NumberText(Production).c_str();
     if (scenery) e.append_attribute("stufChild") = std::to_string(stufChild).c_str();
     if (Type == kArmyCamp) {
         std::string list;
@@ -430,7 +431,7 @@ void Building::Save(pugi::xml_node root) const {
             pugi::xml_node q = e.append_child("GenQue");
             q.append_attribute("unitID") = std::to_string(item.unitID).c_str();
             q.append_attribute("Count") = std::to_string(item.Count).c_str();
-            q.append_attribute("timeLeft") = culture::General(item.timeLeft).c_str();
+            q.append_attribute("timeLeft") = townfile::NumberText(item.timeLeft).c_str();
         }
 }
 
@@ -484,8 +485,8 @@ void Building::Load(const pugi::xml_node& e) {
             while (!list.empty() && start <= list.size()) {
                 std::size_t comma = list.find(',', start);
                 if (comma == std::string::npos) comma = list.size();
-                auto v = culture::ParseInt(list.substr(start, comma - start));
-                counts.push_back(v && *v > 0 ? static_cast<int>(*v) : 0);
+                auto v = townfile::ParseWhole(list.substr(start, comma - start).c_str());
+                counts.push_back(v && *v > 0 && *v <= INT_MAX ? static_cast<int>(*v) : 0);
                 start = comma + 1;
             }
             auto& losses = SceneTown::casualtis;

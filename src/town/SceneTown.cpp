@@ -61,7 +61,7 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 
 // The element's `value` as a number; the reader has checked it already.
 double Value(const pugi::xml_node& e) {
-    auto v = culture::ParseDouble(e.attribute("value").value());
+    auto v = townfile::ParseNumber(e.attribute("value").value());
     return v && std::isfinite(*v) ? *v : 0;
 }
 
@@ -183,6 +183,12 @@ void SceneTown::GainExp(int exp) {
 void SceneTown::Save() {
     if (InLoading) return;
     PlayerPrefs::Save();
+    const std::string text = SaveText();
+    if (townfile::WriteWithBackup(Files::DocumentsFolder(), configFilename, text, fileKnownGood_))
+        fileKnownGood_ = true;
+}
+
+std::string SceneTown::SaveText() const {
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -194,11 +200,11 @@ void SceneTown::Save() {
     add("ConfigVersion", std::to_string(ConfigVersion));
     add("Time", culture::FormatDateTime(BETime::getrealtime()));
     add("ExpTotal", std::to_string(ExpTotal));
-    add("Gem", culture::General(Gem.Target()));
-    add("Gold", culture::General(Gold.Target()));
-    add("Elixir", culture::General(Elixir.Target()));
-    add("Shield", culture::General(Shield.Target()));
-    add("emtiyaz", culture::General(emtiyaz.Target()));
+    add("Gem", townfile::NumberText(Gem.Target()));
+    add("Gold", townfile::NumberText(Gold.Target()));
+    add("Elixir", townfile::NumberText(Elixir.Target()));
+    add("Shield", townfile::NumberText(Shield.Target()));
+    add("emtiyaz", townfile::NumberText(emtiyaz.Target()));
     if (BEGround* g = Ground(); g && g->trDecoRoot) {
         GameObject* decoRoot = g->trDecoRoot->gameObject();
         for (int i = 0; i < decoRoot->childCount(); ++i) {
@@ -207,9 +213,7 @@ void SceneTown::Save() {
             if (Building* b = child->GetComponent<Building>()) b->Save(root);
         }
     }
-    const std::string text = townfile::Write(doc, UseEncryption);
-    if (townfile::WriteWithBackup(Files::DocumentsFolder(), configFilename, text, fileKnownGood_))
-        fileKnownGood_ = true;
+    return townfile::Write(doc, UseEncryption);
 }
 
 Routine SceneTown::saveAfter(float sec) {
@@ -312,14 +316,15 @@ void SceneTown::ApplyTown(const pugi::xml_node& root, const HandOver& change) {
         if (e.type() != pugi::node_element) continue;
         const std::string name = e.name();
         if (name == "ConfigVersion") {
-            ConfigVersion = e.attribute("value").as_int(ConfigVersion);
+            ConfigVersion = static_cast<int>(
+                townfile::ParseWhole(e.attribute("value").value()).value_or(ConfigVersion));
         } else if (name == "Time") {
             if (auto written = culture::ParseDateTime(e.attribute("value").value()))
                 BETime::timeAfterLastRun =
                     static_cast<double>(BETime::getrealtime().ToSeconds() - written->ToSeconds());
         } else if (name == "ExpTotal") {
             ExpTotal =
-                static_cast<int>(culture::ParseInt(e.attribute("value").value()).value_or(0));
+                static_cast<int>(townfile::ParseWhole(e.attribute("value").value()).value_or(0));
         } else if (name == "Gem") {
             Gem.ChangeTo(Value(e));
         } else if (name == "Gold") {
@@ -331,8 +336,10 @@ void SceneTown::ApplyTown(const pugi::xml_node& root, const HandOver& change) {
         } else if (name == "emtiyaz") {
             emtiyaz.ChangeTo(Value(e) + change.medals);
         } else if (name == "Building" && g) {
-            int type = e.attribute("Type").as_int();
-            int level = e.attribute("Level").as_int();
+            int type =
+                static_cast<int>(townfile::ParseWhole(e.attribute("Type").value()).value_or(0));
+            int level =
+                static_cast<int>(townfile::ParseWhole(e.attribute("Level").value()).value_or(0));
             if (Building* b = g->BuildingAdd(type, level)) b->Load(e);
         }
     }

@@ -50,6 +50,8 @@ class SceneTown : public SceneBase {
     void Load() override;
     void GainExp(int exp) override;
 
+    // The town file's text for the town as it is now.
+    std::string SaveText() const;
     void UpdateExp();
     // The whole town file as text; empty when there is none.
     std::string getGameSave() const;

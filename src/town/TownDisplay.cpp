@@ -95,7 +95,7 @@ void BuildTownDisplay() {
                                             Vec3(0, 0, -60));
     Camera* cam = camObject->AddComponent<Camera>();
     cam->orthographic = true;
-    cam->orthographicSize = 13;
+    cam->orthographicSize = 12;
     cam->backgroundColor = Color::FromBytes(52, 92, 46);
 
     GameObject* canvas = GameObject::Create("PanelOverlay");

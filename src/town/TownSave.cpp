@@ -1,9 +1,10 @@
 #include "town/TownSave.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/io/Culture.h"
@@ -22,6 +23,36 @@ std::string Extension(const std::string& fileName) {
     return dot == std::string::npos ? std::string(".xml") : fileName.substr(dot);
 }
 
+// [-]digits[.digits]: the forms every writer of the file uses. Answers the end of the text, or
+// none when the text has another form.
+const char* PlainNumberEnd(const char* text, bool allowPoint) {
+    const char* p = text;
+    if (*p == '-') ++p;
+    if (!(*p >= '0' && *p <= '9')) return nullptr;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (allowPoint && *p == '.') {
+        ++p;
+        if (!(*p >= '0' && *p <= '9')) return nullptr;
+        while (*p >= '0' && *p <= '9') ++p;
+    }
+    return *p == 0 ? p : nullptr;
+}
+
+template <class T>
+std::string WholeText(T value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+// Appends the document text to a string.
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
+
 // Checks of one element; each answers false with a description of the fault.
 class Checker {
   public:
@@ -32,34 +63,41 @@ class Checker {
         return false;
     }
 
-    bool Number(const pugi::xml_node& node, const char* attr, bool required, double* out = nullptr,
-                double limit = std::numeric_limits<double>::max()) {
-        pugi::xml_attribute a = node.attribute(attr);
-        if (!a) return required ? Fail(node, std::string("has no ") + attr) : true;
-        auto v = culture::ParseDouble(a.value());
+    bool Number(const pugi::xml_node& node, const pugi::xml_attribute& a,
+                double limit = std::numeric_limits<double>::max(), double* out = nullptr) {
+        auto v = ParseNumber(a.value());
         if (!v || !std::isfinite(*v) || std::fabs(*v) > limit)
-            return Fail(node, std::string(attr) + " '" + a.value() + "' is not a number");
+            return Fail(node, std::string(a.name()) + " '" + a.value() + "' is not a number");
         if (out) *out = *v;
         return true;
     }
+    bool Number(const pugi::xml_node& node, const char* attr, bool required) {
+        pugi::xml_attribute a = node.attribute(attr);
+        if (!a) return required ? Fail(node, std::string("has no ") + attr) : true;
+        return Number(node, a);
+    }
 
+    bool Integer(const pugi::xml_node& node, const pugi::xml_attribute& a, long long min,
+                 long long max, long long* out = nullptr) {
+        auto v = ParseWhole(a.value());
+        if (!v)
+            return Fail(node, std::string(a.name()) + " '" + a.value() + "' is not a whole number");
+        if (*v < min || *v > max)
+            return Fail(node, std::string(a.name()) + " " + a.value() + " is out of range");
+        if (out) *out = *v;
+        return true;
+    }
     bool Integer(const pugi::xml_node& node, const char* attr, bool required, long long min,
                  long long max, long long* out = nullptr) {
         pugi::xml_attribute a = node.attribute(attr);
         if (!a) return required ? Fail(node, std::string("has no ") + attr) : true;
-        auto v = culture::ParseInt(a.value());
-        if (!v) return Fail(node, std::string(attr) + " '" + a.value() + "' is not a whole number");
-        if (*v < min || *v > max)
-            return Fail(node, std::string(attr) + " " + a.value() + " is out of range");
-        if (out) *out = *v;
-        return true;
+        return Integer(node, a, min, max, out);
     }
 
-    bool Boolean(const pugi::xml_node& node, const char* attr) {
-        pugi::xml_attribute a = node.attribute(attr);
+    bool Boolean(const pugi::xml_node& node, const pugi::xml_attribute& a) {
         bool ignored = false;
-        if (!a || ParseBool(a.value(), ignored)) return true;
-        return Fail(node, std::string(attr) + " '" + a.value() + "' is neither True nor False");
+        if (ParseBool(a.value(), ignored)) return true;
+        return Fail(node, std::string(a.name()) + " '" + a.value() + "' is neither True nor False");
     }
 
     bool Date(const pugi::xml_node& node) {
@@ -80,26 +118,61 @@ constexpr long long kIntMin = std::numeric_limits<int>::min();
 constexpr double kTileLimit = 1e6;
 
 bool ValidateBuilding(const pugi::xml_node& e, const TownLimits& limits, Checker& c) {
+    // One pass over the attributes; towns hold hundreds of buildings.
+    pugi::xml_attribute typeAttr, levelAttr, xAttr, yAttr;
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        auto is = [n](const char* name) { return std::strcmp(n, name) == 0; };
+        bool ok = true;
+        switch (n[0]) {
+            case 'T':
+                if (is("Type"))
+                    typeAttr = a;
+                else if (is("TilePosX"))
+                    xAttr = a;
+                else if (is("TilePosY"))
+                    yAttr = a;
+                break;
+            case 'L':
+                if (is("Level")) levelAttr = a;
+                break;
+            case 'I':
+                if (is("InUpgrade")) ok = c.Boolean(e, a);
+                break;
+            case 'U':
+                if (is("UpgradeCompleted"))
+                    ok = c.Boolean(e, a);
+                else if (is("UpgradeTimeLeft"))
+                    ok = c.Number(e, a, 1e30);
+                break;
+            case 'P':
+                if (is("Production")) ok = c.Number(e, a, 1e30);
+                break;
+            case 's':
+                if (is("stufChild")) ok = c.Integer(e, a, 0, 22);
+                break;
+            default:
+                break;
+        }
+        if (!ok) return false;
+    }
+    for (auto [attr, name] : {std::pair{typeAttr, "Type"}, std::pair{levelAttr, "Level"},
+                              std::pair{xAttr, "TilePosX"}, std::pair{yAttr, "TilePosY"}})
+        if (!attr) return c.Fail(e, std::string("has no ") + name);
     long long type = 0, level = 0;
     const long long typeCount = static_cast<long long>(limits.levelsPerType.size());
-    if (!c.Integer(e, "Type", true, kIntMin, kIntMax, &type)) return false;
+    if (!c.Integer(e, typeAttr, kIntMin, kIntMax, &type)) return false;
     if (type < 0 || type >= typeCount)
         return c.Fail(e, "names building type " + std::to_string(type) + ", which does not exist");
-    if (!c.Integer(e, "Level", true, kIntMin, kIntMax, &level)) return false;
+    if (!c.Integer(e, levelAttr, kIntMin, kIntMax, &level)) return false;
     const int levels = limits.levelsPerType[static_cast<std::size_t>(type)];
     if (level < 0 || level > levels)
         return c.Fail(e, "has level " + std::to_string(level) + ", which building type " +
                              std::to_string(type) + " does not have");
-    if (!c.Number(e, "TilePosX", true, nullptr, kTileLimit) ||
-        !c.Number(e, "TilePosY", true, nullptr, kTileLimit) || !c.Boolean(e, "InUpgrade") ||
-        !c.Boolean(e, "UpgradeCompleted") ||
-        !c.Number(e, "UpgradeTimeLeft", false, nullptr, 1e30) ||
-        !c.Number(e, "Production", false, nullptr, 1e30) ||
-        !c.Integer(e, "stufChild", false, 0, 22))
-        return false;
-    for (pugi::xml_node child : e.children()) {
-        std::string name = child.name();
-        if (name == "Unit") {
+    if (!c.Number(e, xAttr, kTileLimit) || !c.Number(e, yAttr, kTileLimit)) return false;
+    for (pugi::xml_node child = e.first_child(); child; child = child.next_sibling()) {
+        const char* name = child.name();
+        if (std::strcmp(name, "Unit") == 0) {
             pugi::xml_attribute v = child.attribute("value");
             if (!v) return c.Fail(child, "has no value");
             std::string list = v.value();
@@ -107,19 +180,19 @@ bool ValidateBuilding(const pugi::xml_node& e, const TownLimits& limits, Checker
             while (!list.empty() && start <= list.size()) {
                 std::size_t comma = list.find(',', start);
                 if (comma == std::string::npos) comma = list.size();
-                auto n = culture::ParseInt(list.substr(start, comma - start));
+                auto n = ParseWhole(list.substr(start, comma - start).c_str());
                 if (!n || *n < 0 || *n > kIntMax)
                     return c.Fail(child, "value '" + list + "' is not a list of troop counts");
                 start = comma + 1;
             }
-        } else if (name == "GenQue") {
+        } else if (std::strcmp(name, "GenQue") == 0) {
             if (!c.Integer(child, "unitID", true, 0, kIntMax, nullptr)) return false;
             long long unit = child.attribute("unitID").as_llong();
             if (unit >= limits.troopTypeCount)
                 return c.Fail(
                     child, "names troop type " + std::to_string(unit) + ", which does not exist");
             if (!c.Integer(child, "Count", true, 0, kIntMax, nullptr) ||
-                !c.Number(child, "timeLeft", false, nullptr, 1e30))
+                !c.Number(child, "timeLeft", false))
                 return false;
         }
     }
@@ -128,18 +201,86 @@ bool ValidateBuilding(const pugi::xml_node& e, const TownLimits& limits, Checker
 
 }  // namespace
 
+namespace {
+// The value of [-]digits when there are at most 18 of them (exact in a long long).
+bool SmallWhole(const char* text, const char* end, long long& out) {
+    const bool negative = *text == '-';
+    const char* p = text + (negative ? 1 : 0);
+    if (end - p > 18) return false;
+    long long v = 0;
+    for (; p < end; ++p) {
+        if (*p == '.') return false;
+        v = v * 10 + (*p - '0');
+    }
+    out = negative ? -v : v;
+    return true;
+}
+}  // namespace
+
+std::optional<double> ParseNumber(const char* text) {
+    if (const char* end = PlainNumberEnd(text, true)) {
+        long long whole = 0;
+        // Whole numbers of up to 15 digits are exact as doubles.
+        if (end - text <= 15 && SmallWhole(text, end, whole)) return static_cast<double>(whole);
+        double v = 0;
+        auto r = std::from_chars(text, end, v);
+        if (r.ec == std::errc() && r.ptr == end) return v;
+    }
+    return culture::ParseDouble(text);
+}
+
+std::optional<long long> ParseWhole(const char* text) {
+    if (const char* end = PlainNumberEnd(text, false)) {
+        long long v = 0;
+        if (SmallWhole(text, end, v)) return v;
+        auto r = std::from_chars(text, end, v);
+        if (r.ec == std::errc() && r.ptr == end) return v;
+        return std::nullopt;  // too large
+    }
+    auto v = culture::ParseInt(text);
+    if (!v) return std::nullopt;
+    return static_cast<long long>(*v);
+}
+
+std::string NumberText(float value) {
+    // Whole amounts (nearly every value of the file) are written as they are.
+    if (value == std::trunc(value) && std::fabs(value) < 1e7f)
+        return WholeText(static_cast<long long>(value));
+    return culture::General(value);
+}
+
+std::string NumberText(double value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return WholeText(static_cast<long long>(value));
+    return culture::General(value);
+}
+
+std::string NumberText(int value) {
+    return WholeText(value);
+}
+
 const char* BoolText(bool value) {
     return value ? "True" : "False";
 }
 
-bool ParseBool(const std::string& text, bool& out) {
-    std::string lower;
-    for (char ch : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower == "true") {
+bool ParseBool(std::string_view text, bool& out) {
+    // The forms the game writes, then any case.
+    if (text == "True" || text == "False") {
+        out = text[0] == 'T';
+        return true;
+    }
+    auto same = [&](const char* word) {
+        std::size_t n = std::strlen(word);
+        if (text.size() != n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+        return true;
+    };
+    if (same("true")) {
         out = true;
         return true;
     }
-    if (lower == "false") {
+    if (same("false")) {
         out = false;
         return true;
     }
@@ -178,41 +319,39 @@ std::unique_ptr<TownDocument> Parse(const std::string& text, bool packed, std::s
 
 bool Validate(const pugi::xml_node& root, const TownLimits& limits, std::string& error) {
     Checker c(error);
-    for (pugi::xml_node e : root.children()) {
+    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
         if (e.type() != pugi::node_element) continue;
-        std::string name = e.name();
-        if (name == "ConfigVersion") {
+        const std::string_view name = e.name();
+        if (name == "Building") {
+            if (!ValidateBuilding(e, limits, c)) return false;
+        } else if (name == "ConfigVersion" || name == "ExpTotal") {
             if (!c.Integer(e, "value", true, kIntMin, kIntMax)) return false;
         } else if (name == "Time") {
             if (!c.Date(e)) return false;
-        } else if (name == "ExpTotal") {
-            if (!c.Integer(e, "value", true, kIntMin, kIntMax)) return false;
         } else if (name == "Gem" || name == "Gold" || name == "Elixir" || name == "Shield" ||
                    name == "emtiyaz") {
             if (!c.Number(e, "value", true)) return false;
-        } else if (name == "Building") {
-            if (!ValidateBuilding(e, limits, c)) return false;
         }
     }
     return true;
 }
 
 std::string Write(const pugi::xml_document& doc, bool packed) {
-    std::ostringstream out;
+    StringWriter out;
     if (!packed) {
         doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-        return out.str();
+        return std::move(out.out);
     }
-    std::ostringstream inner;
+    StringWriter inner;
     pugi::xml_node root = doc.document_element();
     for (pugi::xml_node n : root.children()) n.print(inner, "", pugi::format_raw);
     pugi::xml_document packedDoc;
     pugi::xml_node decl = packedDoc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "utf-8";
-    packedDoc.append_child("Map").append_child(pugi::node_pcdata).set_value(inner.str().c_str());
+    packedDoc.append_child("Map").append_child(pugi::node_pcdata).set_value(inner.out.c_str());
     packedDoc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    return std::move(out.out);
 }
 
 std::string BackupName(const std::string& fileName) {
@@ -226,16 +365,18 @@ std::string DamagedName(const std::string& fileName) {
 bool WriteWithBackup(const std::string& folder, const std::string& fileName,
                      const std::string& text, bool keepBackup) {
     const std::string target = Files::Join(folder, fileName);
-    const std::string fresh = target + ".new";
-    if (!Files::WriteAllAtomic(fresh, text)) {
-        Log::Error("town save: could not write " + fresh + "; the previous save is untouched");
-        return false;
+    const std::string backup = Files::Join(folder, BackupName(fileName));
+    // The file becomes the backup first; until the new text is in place (written to a
+    // temporary file and renamed), a crash leaves the backup, which the reader then takes.
+    bool keptBackup = false;
+    if (keepBackup && Files::Exists(target)) {
+        keptBackup = Files::Rename(target, backup);
+        if (!keptBackup) Log::Warning("town save: could not keep " + target + " as the backup");
     }
-    if (keepBackup && Files::Exists(target) &&
-        !Files::Rename(target, Files::Join(folder, BackupName(fileName))))
-        Log::Warning("town save: could not keep " + target + " as the backup");
-    if (!Files::Rename(fresh, target)) {
-        Log::Error("town save: could not put " + fresh + " in place of " + target);
+    if (!Files::WriteAllAtomic(target, text)) {
+        // Put the previous file back where the game looks first.
+        if (keptBackup && !Files::Exists(target)) Files::Copy(backup, target);
+        Log::Error("town save: could not write " + target + "; the previous save is kept");
         return false;
     }
     return true;

@@ -2,16 +2,18 @@
 // The town file on disk: checking a file before any of it is used, the packed form, and writing
 // so that a crash or a bad disk never costs the player the town.
 //
-// Writing: the new text goes to "<name>.new" first (atomically), then the current file becomes
-// the backup "<stem>.backup.xml" and the new text takes its place. A crash between the two
-// renames leaves the backup, which the reader takes when the file itself is missing.
+// Writing: the current file becomes the backup "<stem>.backup.xml", then the new text is
+// written atomically in its place. A crash in between leaves the backup, which the reader takes
+// when the file itself is missing.
 //
 // Reading: the file is parsed and every value checked before the town touches any of it. A file
 // that fails is moved aside as "<stem>.damaged.xml" (numbered when that name is taken) and the
 // backup is tried the same way; only when neither reads does a new town start.
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hw {
@@ -45,9 +47,18 @@ bool Validate(const pugi::xml_node& root, const TownLimits& limits, std::string&
 // written as one text node.
 std::string Write(const pugi::xml_document& doc, bool packed);
 
+// Numbers as the file holds them: en-US forms, decimals with up to 7 (float) or 15 (double)
+// significant digits. Plain forms ("14", "-2.5") take a quick path; the others ("1,000",
+// "1E+20") go through the culture's parser, so both give the same answers.
+std::optional<double> ParseNumber(const char* text);
+std::optional<long long> ParseWhole(const char* text);
+std::string NumberText(float value);
+std::string NumberText(double value);
+std::string NumberText(int value);
+
 // Booleans as the file writes them ("True"/"False") and reads them (any case).
 const char* BoolText(bool value);
-bool ParseBool(const std::string& text, bool& out);
+bool ParseBool(std::string_view text, bool& out);
 
 std::string BackupName(const std::string& fileName);   // Config.xml → Config.backup.xml
 std::string DamagedName(const std::string& fileName);  // Config.xml → Config.damaged.xml

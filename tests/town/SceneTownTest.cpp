@@ -6,6 +6,10 @@
 
 #include "definitions/PrefKeys.h"
 #include "grid/BEGround.h"
+#include "grid/BEWorkerManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/io/PlayerPrefs.h"
 #include "support/TownFixture.h"
 #include "town/BETime.h"
@@ -68,6 +72,43 @@ TEST_F(SceneTownTest, FirstStartBuildsTheNewTownAndSavesIt) {
     EXPECT_EQ(SceneTown::Level, 1);
     const std::string file = ReadFile(ConfigPath());
     EXPECT_NE(file.find("<Gem value=\"500\" />"), std::string::npos);
+}
+
+TEST_F(SceneTownTest, TheHeadsUpDisplayShowsAndFollowsTheValues) {
+    WriteFile(ConfigPath(), SmallTown());
+    ASSERT_TRUE(StartTown({true}));
+    auto text = [](const char* path) {
+        GameObject* go = GameObject::Find(path);
+        Text* t = go ? go->GetComponent<Text>() : nullptr;
+        return t ? t->text() : std::string("(missing)");
+    };
+    auto fill = [](const char* path) {
+        GameObject* go = GameObject::Find(path);
+        Image* i = go ? go->GetComponent<Image>() : nullptr;
+        return i ? i->fillAmount() : -1.0f;
+    };
+    EXPECT_EQ(text("PanelOverlay/LabelGold/Text"), "5,000");
+    EXPECT_NEAR(fill("PanelOverlay/LabelGold/Fill"), 5000.0f / 7000.0f, 1e-4f);
+    EXPECT_EQ(text("PanelOverlay/LabelElixir/Text"), "800");
+    EXPECT_EQ(text("PanelOverlay/LabelGem/Text"), "321");
+    EXPECT_EQ(text("PanelOverlay/LabelCup/Text"), "40");
+    EXPECT_EQ(text("PanelOverlay/LabelShield/Text"), "1H 2M");
+    EXPECT_EQ(text("PanelOverlay/LabelExp/Level"), "3");
+    EXPECT_NEAR(fill("PanelOverlay/LabelExp/Fill"), 10.0f / 150.0f, 1e-4f);
+    EXPECT_EQ(text("PanelOverlay/LabelHouse/Text"), "0/0");
+
+    SceneTown::Gold.ChangeDelta(-1500);
+    Town().GainExp(140);
+    Ground().BuildingAdd(1, 1, Ground().TilePosToWorldPos({26, 2}, {2, 2}));
+    BEWorkerManager::instance->CreateWorker(1);
+    Step();
+    EXPECT_EQ(text("PanelOverlay/LabelGold/Text"), "3,500");
+    EXPECT_NEAR(fill("PanelOverlay/LabelGold/Fill"), 0.5f, 1e-4f);
+    EXPECT_EQ(text("PanelOverlay/LabelExp/Level"), "4");
+    EXPECT_EQ(text("PanelOverlay/LabelHouse/Text"), "1/1");
+    // The camera looks at the town from its fixed iso angle.
+    ASSERT_NE(GameObject::Find("CameraRoot"), nullptr);
+    EXPECT_NE(GameObject::FindWithTag("MainCamera"), nullptr);
 }
 
 TEST_F(SceneTownTest, SceneryRingsVisitInTheirOrderUntilTheBudgetRunsOut) {
