@@ -16,6 +16,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/io/Culture.h"
+#include "platform/physics/BoxCollider.h"
 #include "town/BuildingLook.h"
 #include "town/SceneBase.h"
 #include "town/SceneTown.h"
@@ -226,6 +227,13 @@ void Building::Init(int type, int level) {
 
     // 14.
     defLayer = goCenter ? goCenter->layer() : 0;
+
+    // 15. A wall's tap box is the post, not the whole tile.
+    if (type == kWall && CurrentScene() == SceneType::Town && goCenter)
+        if (BoxCollider* box = goCenter->GetComponent<BoxCollider>()) {
+            box->center = Vec3(0, 0.4f, 0);
+            box->size = Vec3(0.6f, 0.8f, 0.6f);
+        }
 }
 
 void Building::ApplyLabel() {
