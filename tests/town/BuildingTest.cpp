@@ -4,6 +4,7 @@
 
 #include "grid/BEGround.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/TextLabel3D.h"
 #include "support/TownFixture.h"
 
 using namespace hw;
@@ -136,7 +137,15 @@ TEST_F(BuildingTest, SelectingADefenceShowsItsRange) {
     EXPECT_TRUE(cannon->goRangeOut->activeSelf());
     EXPECT_EQ(cannon->goRangeOut->transform().localScale(), Vec3(10, 1, 10));
     EXPECT_TRUE(Shown(cannon->goArrowRoot));
+    // Its label shows its name and level while it is selected.
+    ASSERT_TRUE(cannon->uiInfo);
+    GameObject* info = cannon->uiInfo->FindChild("Info");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->activeSelf());
+    EXPECT_EQ(info->FindChild("Name")->GetComponent<TextLabel3D>()->text, "Cannon Post");
+    EXPECT_EQ(info->FindChild("Level")->GetComponent<TextLabel3D>()->text, "Level 1");
     Ground().BuildingSelect(nullptr);
+    EXPECT_FALSE(info->activeSelf());
     EXPECT_FALSE(cannon->goRangeOut->activeSelf());
     EXPECT_FALSE(Shown(cannon->goArrowRoot));
 }
