@@ -254,13 +254,13 @@ TEST_F(SceneTownTest, SaveWritesBuildingsAsTheFileFormGivesThem) {
         if (b->tilePos == Vec2(6, 20)) back = b;
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->InRemove);
-    EXPECT_FLOAT_EQ(back->RemoveTimeLeft, 12.5f);
+    EXPECT_NEAR(back->RemoveTimeLeft, 12.5f, 0.05f);  // less the first frame, timers run
     EXPECT_EQ(back->stufChild, 17);
     EXPECT_FALSE(back->InUpgrade);
     ASSERT_EQ(Of(7).size(), 1u);
     ASSERT_EQ(Of(7)[0]->queUnitGen.size(), 1u);
     EXPECT_EQ(Of(7)[0]->queUnitGen[0].Count, 3);
-    EXPECT_FLOAT_EQ(Of(7)[0]->queUnitGen[0].timeLeft, 4.5f);
+    EXPECT_NEAR(Of(7)[0]->queUnitGen[0].timeLeft, 4.5f, 0.05f);
     EXPECT_EQ(Of(11)[0]->Level, 0);
     EXPECT_TRUE(Of(11)[0]->InUpgrade);
 }
