@@ -9,8 +9,8 @@
 #include "platform/host/AppHost.h"
 
 namespace {
-// The scene a plain start opens. The game's own first scene takes over once it is playable.
-const char* const kStartScene = "Demo";
+// The scene a plain start opens; `--scene Demo` shows the drawing demo instead.
+const char* const kStartScene = "Town";
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
+#include "platform/io/PlayerPrefs.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -114,6 +116,7 @@ AppHost::AppHost(AppOptions options)
     RegisterRenderComponents();
     RegisterUiComponents();
     RegisterPhysicsComponents();
+    RegisterAudioComponents();
 }
 
 AppHost::~AppHost() {
@@ -218,6 +221,8 @@ int AppHost::Run(const std::string& defaultScene) {
             SceneManager::LoadScene(0);
         }
         Loop();
+        // Preferences set since the last town save would otherwise be lost at quit.
+        PlayerPrefs::Save();
     } catch (const std::exception& e) {
         // Saves are written atomically, so stopping here loses nothing that was saved.
         Log::Error(std::string("hearthwall: stopped by an error: ") + e.what());
