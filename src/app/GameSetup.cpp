@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "town/JobComponents.h"
 #include "town/TownComponents.h"
 #include "town/TownScene.h"
 
@@ -9,6 +10,7 @@ namespace hw {
 
 void RegisterGameComponents() {
     RegisterTownComponents();
+    RegisterJobComponents();
 }
 
 void RegisterGameScenes() {

@@ -256,6 +256,8 @@ void Building::Update() {
         float g = 0.5f + 0.5f * PingPong(1.5f * static_cast<float>(Time::time()), 1);
         look::Shade(goCenter.get(), Color(g, g, g, 1));
     }
+    // 2. Production, the job timers and training (BuildingUpgrade.cpp and the files beside it).
+    JobsUpdate();
     // 3. While one building is selected the others are drawn beneath it.
     if (bSelected || !BEGround::buildingSelected)
         setlayers(defLayer, "game");
@@ -316,6 +318,8 @@ void Building::Land(bool landed, bool /*animate*/) {
     BEWorkerManager* workers =
         ground->WorkerManager ? ground->WorkerManager : BEWorkerManager::instance;
     if (!loading && workers) workers->OnTileInfoChanged();
+    // 9. A camp that landed sends its troops to their places (BuildingTraining.cpp).
+    if (Type == kArmyCamp && Landed) PlaceTroops();
 }
 
 void Building::UpjustYByState() {
@@ -526,6 +530,8 @@ void Building::Load(const pugi::xml_node& e) {
             item->timeLeft = static_cast<float>(ReadNumber(child, "timeLeft", item->timeLeft));
         }
     }
+    // The figures of the troops read (BuildingTraining.cpp).
+    if (Type == kArmyCamp) CreateLoadedTroops();
 }
 
 }  // namespace hw

@@ -20,6 +20,10 @@ class BuildingDef;
 class BuildingType;
 class Building;
 class GameObject;
+// Used by the job parts below.
+class BEUnit;
+struct ProgressInfo;
+enum class BDInfo;
 
 // One troop type waiting in a barracks' training queue.
 struct GenQueItem {
@@ -32,6 +36,8 @@ struct GenQueItem {
 
     void CountDelta(int delta);
     float GetTimeLeftTotal() const;
+    // Trains for `deltaTime` seconds; answers the time it did not use (GenQueItem.cpp).
+    float Update(float deltaTime);
 };
 
 class Building : public Component {
@@ -113,6 +119,56 @@ class Building : public Component {
     GenQueItem* UnitGenAdd(int unitID, int Count);
     int GetUnitHousingSpaceTotal() const;
     int GetUnitCount(int unitType) const;
+
+    // --- Jobs: upgrade and removal (BuildingUpgrade.cpp), production and collection
+    // (BuildingProduction.cpp, UIFillProgress.cpp), training and army camps
+    // (BuildingTraining.cpp). -----------------------------------------------------------------
+
+    // Army camp: the troop figures it holds, by troop type, in place order. `Units` keeps their
+    // counts for the town file and the housing totals.
+    std::vector<std::vector<Ref<BEUnit>>> Troops;
+
+    // Step 2 of the frame on the game clock: production, the upgrade and removal timers, the
+    // training queue.
+    void JobsUpdate();
+
+    bool Upgrade();
+    void UpgradeEnd();
+    void UpgradeCancel();
+    bool Remove();
+    void RemoveEnd();
+    void RemoveCancel();
+    // -1 when paid, else the first currency (PayType) that is short.
+    int PayforBuild(const BuildingDef* _bd);
+    void RefundBuild(const BuildingDef* _bd);
+    int GetUpgradeFinishGemCount() const;
+    int GetRemoveFinishGemCount() const;
+    int GetAllFinishGemCount() const;
+    bool HasCompletedWork();
+    bool IsWorking() const;
+    bool InUpgrading() const;
+    bool IsUpgradeEnable() const;
+    int GetBuildingIType() const;
+
+    float GetProductionRate() const;
+    void Collect();
+    Routine WaitSomeTime();
+    void UIFillProgress(ProgressInfo& progress, BDInfo type);
+    void UIFillProgressWithNext(ProgressInfo& progress, BDInfo type);
+    int getDamagePersSec() const;
+    // Sum of the weapons' damage of a defence's model (its turret), installed by the battle code.
+    static std::function<float(const GameObject& model)> TurretDamage;
+
+    bool UnitGenRemove(int unitID, int Count);
+    void UnitGenUpdate(float deltaTime);
+    float UnitGenTimeLeftTotal() const;
+    void UnitCreated(int unitID);
+    void UnitAdd(BEUnit* script);
+    GameObject* GetUnitOffset(int idx) const;
+    // Army camp: every troop gets its place again (after landing or a new model).
+    void PlaceTroops();
+    // Army camp, after Load: the figures of the troops the file listed.
+    void CreateLoadedTroops();
 
   private:
     void FindParts();

@@ -1,5 +1,6 @@
 #include "town/TownScene.h"
 
+#include "battle/BEUnitManager.h"
 #include "definitions/TBDatabase.h"
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
@@ -27,6 +28,8 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
     BEWorkerManager* workers =
         GameObject::Create("BEWorkerManager")->AddComponent<BEWorkerManager>();
     ground->WorkerManager = workers;
+    // The troops of the army camps.
+    GameObject::Create("BEUnitManager")->AddComponent<BEUnitManager>();
 
     SceneTown* town = GameObject::Create("SceneTown")->AddComponent<SceneTown>();
     town->ground = ground;

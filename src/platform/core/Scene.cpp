@@ -50,12 +50,18 @@ void Scene::ForEachActive(F&& f) {
 }
 
 void Scene::RunStarts() {
-    ForEachActive([](Component* c) {
-        if (!ComponentLifecycle::started(c)) {
-            ComponentLifecycle::markStarted(c);
-            c->Start();
-        }
-    });
+    // Components created by a Start (a town loading its buildings) start in the same pass and so
+    // take part in this frame's Update, as the ones that created them do.
+    for (int pass = 0; pass < 16; ++pass) {
+        const std::size_t before = components_.size();
+        ForEachActive([](Component* c) {
+            if (!ComponentLifecycle::started(c)) {
+                ComponentLifecycle::markStarted(c);
+                c->Start();
+            }
+        });
+        if (components_.size() == before) break;
+    }
 }
 
 void Scene::RunUpdates() {

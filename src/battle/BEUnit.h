@@ -1,0 +1,62 @@
+#pragma once
+// One troop figure. In the town it walks to its place in an army camp and stands there; in a
+// battle it picks buildings to attack (that behaviour comes with the battle, the fields for it
+// are here already).
+#include <string>
+
+#include "definitions/DefinitionEnums.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace hw {
+
+class ArmyDef;
+class ArmyType;
+class GameObject;
+class Rigidbody;
+
+// How a unit moves (and, for turrets, which units they may attack).
+enum class MovType { Ground = 0, Air = 1, Both = 2 };
+// What a unit is doing: walking to its target, starting an attack, attacking (in the town:
+// standing at its place).
+enum class uState { chase = 0, doattack = 1, attacking = 2 };
+
+class BEUnit : public Component {
+    HW_COMPONENT(BEUnit)
+  public:
+    int GroupID = 0;
+    int Type = 0;
+    int Level = 1;
+    ArmyType* at = nullptr;
+    ArmyDef* def = nullptr;
+    // What it walks to or attacks: its camp place in the town.
+    Ref<GameObject> goTarget;
+    TargetType ePreferType = TargetType::Building;  // template; Resource or Tower give a preference
+    float AttackRange = 3;
+    float moveSpeed = 5;
+    MovType eMovType = MovType::Ground;  // template
+    bool isunitReady = false;
+    std::string instanceEffect;  // template path of the landing effect
+    float firstpos = 0;
+    Ref<Rigidbody> rb;  // battles only
+    uState currState = uState::chase;
+    bool isSceneBattle = false;
+    bool tarIsWall = false;
+    int slowDownFrame = 0;
+
+    // Fields: ePreferType, eMovType ("Ground" | "Air"), instanceEffect.
+    void Configure(const Fields& fields) override;
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    void Init(int groupID, int type, int level);
+    // Gives every weapon the target (none stops them); the weapons come with the battle.
+    void setweapon(GameObject* targ);
+
+  private:
+    void TownMove(float dt);
+    bool firstStep_ = true;
+};
+
+}  // namespace hw

@@ -1,0 +1,41 @@
+#pragma once
+// The register of the troop units of the running scene, by group: in the town every unit is in
+// group 0; in a battle the group is the deploy button it came from. It also keeps the live
+// count of each troop type in the preference store ("unit_0" … "unit_15"), which the training
+// dialog shows.
+#include <array>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace hw {
+
+class BEUnit;
+class Transform;
+
+class BEUnitManager : public Component {
+    HW_COMPONENT(BEUnitManager)
+  public:
+    static constexpr int kGroupCount = 16;
+    static BEUnitManager* instance;
+
+    Transform* trUnitRoot = nullptr;  // parent of the unit figures; this object when not set
+    std::array<std::vector<Ref<BEUnit>>, kGroupCount> UnitGroups;
+
+    void Awake() override;
+
+    // A unit of type UnitID at Level from its level's template at vPos / qRot, in group GroupID;
+    // none (logged) when the type, level, group or template is missing.
+    BEUnit* Add(int GroupID, int UnitID, int Level, Vec3 vPos, Quat qRot);
+    // A unit figure went away: out of its group, one fewer of its type.
+    void UnitDestroyed(BEUnit* unit);
+    // Destroys every unit figure and empties the groups.
+    void RemoveAll();
+    int GetLiveUnitCount() const;
+    // Sends every unit walking to its target again (town units to their camp places).
+    void GotoCamp();
+};
+
+}  // namespace hw
