@@ -1,6 +1,8 @@
 #include "app/GameSetup.h"
 
-#include "platform/core/GameObject.h"
+#include "definitions/DefinitionComponents.h"
+#include "localisation/CultureSetter.h"
+#include "localisation/LocalisationComponents.h"
 #include "platform/core/SceneManager.h"
 #include "town/JobComponents.h"
 #include "town/TownComponents.h"
@@ -9,6 +11,10 @@
 namespace hw {
 
 void RegisterGameComponents() {
+    // Numbers and dates follow en-US before anything is read or shown.
+    CultureSetter::Initialize();
+    RegisterDefinitionComponents();
+    RegisterLocalisationComponents();
     RegisterTownComponents();
     RegisterJobComponents();
 }
