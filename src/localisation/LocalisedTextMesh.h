@@ -1,6 +1,6 @@
 #pragma once
-// Translates the text shown in the world on its own object (a label over a building) when the
-// object starts. World labels use the same text component as the interface.
+// Translates the text shown in the world on its own object (a label over a building, a
+// TextLabel3D) when the object starts.
 #include "platform/core/Component.h"
 
 namespace hw {

@@ -7,11 +7,13 @@
 #include "definitions/TBDatabase.h"
 #include "localisation/Lang.h"
 #include "localisation/Localisation.h"
+#include "localisation/LocalisedTextMesh.h"
 #include "localisation/LocalisedUIInChildren.h"
 #include "localisation/LocalisedUIText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/TextLabel3D.h"
 #include "platform/ui/Text.h"
 
 using namespace hw;
@@ -140,6 +142,14 @@ TEST_F(LocalisationTest, TextComponentsTranslateTheirIds) {
     EXPECT_EQ(text->text(), "button_ok");  // translated when the object starts
     engine_->Step(0.016f);
     EXPECT_EQ(text->text(), "OK");
+
+    GameObject* sign = GameObject::Create("Sign");
+    TextLabel3D* world = sign->AddComponent<TextLabel3D>();
+    world->text = "victory";
+    sign->AddComponent<LocalisedTextMesh>();
+    engine_->Step(0.016f);
+    EXPECT_EQ(world->text, Localisation::GetString("victory"));
+    EXPECT_NE(world->text, "victory");
 
     GameObject* panel = GameObject::Create("Panel");
     Text* a = GameObject::Create("A", panel)->AddComponent<Text>();
