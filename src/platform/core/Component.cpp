@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Lifecycle.h"
+#include "platform/core/Scene.h"
 
 namespace hw {
 
@@ -41,7 +42,12 @@ void ComponentLifecycle::Teardown(Component* c) {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Component::~Component() = default;
+Component::~Component() {
+    // Normally unregistered by its teardown; one added under an already torn-down part of a
+    // dying tree (by an OnDestroy) is deleted with that tree and must not stay in the walk.
+    if (sceneIndex_ != static_cast<std::size_t>(-1) && owner_ && owner_->scene())
+        owner_->scene()->Unregister(this);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 

@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
@@ -156,7 +157,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
         Vec3 ps = newParent ? newParent->transform_.lossyScale() : Vec3(1);
-        transform_.setLocalScale(scale / glm::max(ps, Vec3(1e-6f)));
+        // Keep the sign of a mirrored parent; only a zero scale needs guarding.
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(ps[i]) < 1e-6f) ps[i] = ps[i] < 0 ? -1e-6f : 1e-6f;
+        transform_.setLocalScale(scale / ps);
     }
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }

@@ -33,11 +33,13 @@ Vec3 ToEuler(const Quat& qIn) {
     Quat q = glm::normalize(qIn);
     glm::mat3 m = glm::mat3_cast(q);
     // m[col][row]; R(1,2) = -sin(x)
-    float sx = -m[2][1];
-    sx = std::clamp(sx, -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    // cos(x) from the row it scales: asin alone loses precision near the pole, and folding z
+    // into y is only exact when cos(x) really is zero.
+    float cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    float x = std::atan2(sx, cx);
     float y, z;
-    if (std::fabs(sx) < 0.9999f) {
+    if (cx > 1e-4f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
@@ -66,7 +68,9 @@ float Angle(const Quat& a, const Quat& b) {
     return glm::degrees(2.0f * std::acos(d));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDeg) {
     float angle = Angle(from, to);

@@ -42,11 +42,14 @@ void Scene::Unregister(Component* c) {
 
 template <class F>
 void Scene::ForEachActive(F&& f) {
+    // A hook may destroy at once (DestroyImmediate); compaction then waits for the walk's end.
+    ++walking_;
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && c->onEnableCalled_ && !c->destroying_) f(c);
     }
+    --walking_;
 }
 
 void Scene::RunStarts() {
@@ -150,7 +153,7 @@ void Scene::ProcessDestroyQueue() {
             if (!p->removed_ && p->destroying_) std::erase_if(p->children_, removed);
         if (rootsChanged) std::erase_if(roots_, removed);
     }
-    if (needsCompaction_) {
+    if (needsCompaction_ && walking_ == 0) {
         std::size_t w = 0;
         for (std::size_t r = 0; r < components_.size(); ++r) {
             if (!components_[r]) continue;

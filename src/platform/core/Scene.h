@@ -50,6 +50,7 @@ private:
     std::vector<Component*> components_;
     std::size_t liveComponents_ = 0;
     bool needsCompaction_ = false;
+    int walking_ = 0;  // phases under way: the list is not compacted beneath them
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
 };

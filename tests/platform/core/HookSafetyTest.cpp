@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+using namespace hw;
+
+namespace {
+class Hook : public Component {
+    HW_COMPONENT(Hook)
+  public:
+    std::function<void(Hook*)> onUpdate, onDestroy;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        if (onUpdate) onUpdate(this);
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy(this);
+    }
+};
+}  // namespace
+
+TEST(HookSafety, ImmediateDestroyInsideUpdateKeepsTheWalkOfTheOthers) {
+    Engine engine;
+    std::vector<Hook*> hooks;
+    for (int i = 0; i < 6; ++i) hooks.push_back(GameObject::Create("h")->AddComponent<Hook>());
+    GameObject* victim = hooks[1]->gameObject();
+    hooks[0]->onUpdate = [&](Hook* self) {
+        if (victim) GameObject::DestroyImmediate(victim);
+        victim = nullptr;
+        self->onUpdate = nullptr;
+    };
+    engine.Step(0.02f);
+    // Every survivor was updated exactly once although the list shrank under the walk.
+    for (int i : {0, 2, 3, 4, 5}) EXPECT_EQ(hooks[static_cast<std::size_t>(i)]->updates, 1) << i;
+    engine.Step(0.02f);
+    for (int i : {0, 2, 3, 4, 5}) EXPECT_EQ(hooks[static_cast<std::size_t>(i)]->updates, 2) << i;
+}
+
+TEST(HookSafety, ObjectCreatedUnderADyingTreeByOnDestroyGoesWithIt) {
+    Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = nullptr;
+    // b is torn down after a, so the new child arrives under an object already walked.
+    GameObject::Create("b", root)->AddComponent<Hook>()->onDestroy = [&](Hook*) {
+        GameObject::Create("late", a)->AddComponent<Hook>();
+    };
+    a = GameObject::Create("a", root);
+    GameObject::Destroy(root);
+    engine.Step(0.02f);
+    EXPECT_EQ(engine.scene().componentCount(), 0u);
+    engine.Step(0.02f);  // no walk over a deleted component
+}
+
+TEST(MathEuler, RoundTripsIncludingNearTheVerticalPole) {
+    const Vec3 cases[] = {{10, 20, 30},    {89.5f, 30, 40},  {-89.5f, 200, 75},
+                          {89.9f, 10, 80}, {89.99f, 10, 80}, {90, 45, 0},
+                          {270, 0, 15},    {0, 359, 1},      {45, 90, 135}};
+    for (const Vec3& e : cases) {
+        Quat q = math::Euler(e);
+        Quat back = math::Euler(math::ToEuler(q));
+        EXPECT_LT(math::Angle(q, back), 0.05f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST(Hierarchy, SetParentKeepsWorldPlaceUnderAMirroredParent) {
+    Engine engine;
+    GameObject* parent = GameObject::Create("p");
+    parent->transform().setLocalScale({-2, 1, 1});
+    parent->transform().setLocalPosition({5, 0, 0});
+    GameObject* child = GameObject::Create("c");
+    child->transform().setPosition({1, 2, 3});
+    child->SetParent(parent, true);
+    const Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 1, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    EXPECT_NEAR(p.z, 3, 1e-4);
+    EXPECT_NEAR(child->transform().lossyScale().x, 1, 1e-4);
+}
