@@ -346,11 +346,20 @@ void Building::CheckNeighbor() {
     if (!goXInc || !goZInc || !ground) return;
     const int x = Trunc(tilePos.x), y = Trunc(tilePos.y);
     auto isWall = [](Building* b) { return b && b->Type == kWall; };
+    // The neighbours' own links are all that this wall can change: refreshing them without
+    // going on to their neighbours keeps a block of walls from costing exponential time.
     if (Building* left = ground->GetBuilding(x - 1, y); isWall(left) && left != this)
-        left->CheckNeighbor();
-    goXInc->SetActive(Landed && isWall(ground->GetBuilding(x + 1, y)));
+        left->RefreshConnectors();
     if (Building* below = ground->GetBuilding(x, y - 1); isWall(below) && below != this)
-        below->CheckNeighbor();
+        below->RefreshConnectors();
+    RefreshConnectors();
+}
+
+void Building::RefreshConnectors() {
+    if (!goXInc || !goZInc || !ground) return;
+    const int x = Trunc(tilePos.x), y = Trunc(tilePos.y);
+    auto isWall = [](Building* b) { return b && b->Type == kWall; };
+    goXInc->SetActive(Landed && isWall(ground->GetBuilding(x + 1, y)));
     goZInc->SetActive(Landed && isWall(ground->GetBuilding(x, y + 1)));
 }
 

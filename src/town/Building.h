@@ -172,6 +172,8 @@ class Building : public Component {
 
   private:
     void FindParts();
+    // A wall's links toward +x and +z from its own state and those two tiles.
+    void RefreshConnectors();
     void ApplyLabel();
     void PulseSelection();
     std::string sortingLayer_;

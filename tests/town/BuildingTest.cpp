@@ -95,6 +95,26 @@ TEST_F(BuildingTest, WallsShowTheirConnectorsTowardWallNeighbours) {
     EXPECT_NEAR(centre.z, w4->transform().position().z, 0.1f);
 }
 
+TEST_F(BuildingTest, ABlockOfWallsLoadsWithEveryInnerLink) {
+    // A 12 x 12 block (the hall-6 wall limit is 150): each wall refreshes only its direct
+    // neighbours, so loading stays quick however the walls are packed.
+    std::string map =
+        "<Map>\n<Building Type=\"0\" Level=\"1\" TilePosX=\"14\" TilePosY=\"14\" />\n";
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            map += "<Building Type=\"2\" Level=\"1\" TilePosX=\"" + std::to_string(x) +
+                   "\" TilePosY=\"" + std::to_string(y) + "\" />\n";
+    WriteFile(ConfigPath(), map + "</Map>");
+    Restart();
+    ASSERT_TRUE(StartTown());
+    ASSERT_EQ(Of(2).size(), 144u);
+    for (Building* w : Of(2)) {
+        const int x = static_cast<int>(w->tilePos.x), y = static_cast<int>(w->tilePos.y);
+        EXPECT_EQ(Shown(w->goXInc), x < 11) << x << "," << y;
+        EXPECT_EQ(Shown(w->goZInc), y < 11) << x << "," << y;
+    }
+}
+
 TEST_F(BuildingTest, SceneryShowsExactlyOneVariantAndKeepsItAcrossASave) {
     Building* s = Place(10, 3, {3, 25});
     auto shown = [](Building* b) {
