@@ -135,6 +135,9 @@ bool TBDatabase::LoadFromText(const std::string& text, const std::string& source
     pugi::xml_node root = doc.document_element();
     Buildings.clear();
     Armies.clear();
+    // Another document would load no types at all and leave the scene without definitions.
+    if (std::string(root.name()) != "Database")
+        return Fail(source + ": the root element is '" + root.name() + "', not 'Database'");
     try {
         for (pugi::xml_node child : root.children()) {
             std::string name = child.name();

@@ -217,6 +217,10 @@ TEST_F(DatabaseTest, MalformedFilesAreReportedNamingTheElement) {
          1},
         {"not XML", "<Database><Building>", {"not well-formed XML at line 1"}, 0},
         {"empty", "", {"not well-formed XML"}, 0},
+        {"other root",
+         "<Databse><Building>" + good + "</Building></Databse>",
+         {"root element is 'Databse'"},
+         0},
     };
     int failures = 0;
     TBDatabase::SetFailureHandler([&](const std::string&) { ++failures; });
