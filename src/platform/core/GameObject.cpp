@@ -85,13 +85,18 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     if (changed && scene_) {
         for (std::size_t i = 0; i < components_.size(); ++i) {
+            // A hook that turned this object around again has already brought the tree along.
+            if (activeInHierarchy_ != now) return;
             if (now)
                 Activate(components_[i].get());
             else
                 Deactivate(components_[i].get());
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (activeInHierarchy_ != now) return;
+        children_[i]->UpdateActiveInHierarchy(now);
+    }
 }
 
 void GameObject::SetActive(bool active) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <pugixml.hpp>
+#include <set>
 #include <sstream>
 
 #include "platform/core/Fields.h"
@@ -141,12 +142,20 @@ std::unique_ptr<GameObject> Resources::BuildFromXml(const std::string& xml, cons
 const GameObject* Resources::Load(const std::string& path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    // Templates being built right now: an include cycle would otherwise recurse without end.
+    static std::set<std::string> building;
+    if (building.count(path)) {
+        Log::Error("Resources: template '" + path + "' includes itself");
+        return nullptr;
+    }
     auto text = LoadText(path);
     if (!text) {
         Log::Warning("Resources: no template '" + path + "'");
         return nullptr;
     }
+    building.insert(path);
     auto go = BuildFromXml(*text, path);
+    building.erase(path);
     if (!go) return nullptr;
     GameObject* raw = go.get();
     cache[path] = std::move(go);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Resources.h"
 
 using namespace hw;
 
@@ -81,4 +85,49 @@ TEST(Hierarchy, SetParentKeepsWorldPlaceUnderAMirroredParent) {
     EXPECT_NEAR(p.y, 2, 1e-4);
     EXPECT_NEAR(p.z, 3, 1e-4);
     EXPECT_NEAR(child->transform().lossyScale().x, 1, 1e-4);
+}
+
+TEST(Templates, AnIncludeCycleIsRefusedNotRecursedForever) {
+    Engine engine;
+    const std::string root = ::testing::TempDir() + "/hw_rev_core_res";
+    std::filesystem::create_directories(root + "/Prefabs");
+    std::ofstream(root + "/Prefabs/A.xml")
+        << "<Object name='A'><Include path='Prefabs/B'/></Object>";
+    std::ofstream(root + "/Prefabs/B.xml")
+        << "<Object name='B'><Include path='Prefabs/A'/></Object>";
+    const std::string before = Resources::root();
+    Resources::SetRoot(root);
+    LogCapture log;
+    const GameObject* a = Resources::Load("Prefabs/A");
+    ASSERT_NE(a, nullptr);  // built up to the cycle
+    EXPECT_NE(a->FindChild("B"), nullptr);
+    EXPECT_TRUE(log.Contains("includes itself"));
+    Resources::SetRoot(before);
+}
+
+namespace {
+class HideOnEnable : public Component {
+    HW_COMPONENT(HideOnEnable)
+  public:
+    void OnEnable() override { gameObject()->SetActive(false); }
+};
+class CountEnable : public Component {
+    HW_COMPONENT(CountEnable)
+  public:
+    int enables = 0;
+    void OnEnable() override { ++enables; }
+};
+}  // namespace
+
+TEST(HookSafety, AnObjectHidingItselfInOnEnableKeepsItsChildrenInactive) {
+    Engine engine;
+    GameObject* dialog = GameObject::Create("dialog");
+    dialog->SetActive(false);
+    dialog->AddComponent<HideOnEnable>();
+    GameObject* child = GameObject::Create("child", dialog);
+    auto* counter = child->AddComponent<CountEnable>();
+    dialog->SetActive(true);
+    EXPECT_FALSE(dialog->activeInHierarchy());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(counter->enables, 0);
 }
