@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BEUnitManager.h"
 #include "definitions/BuildingType.h"
 #include "definitions/PayDef.h"
 #include "definitions/TBDatabase.h"
@@ -283,6 +284,8 @@ void BEGround::BuildingLand() {
     if (!selected) return;
     selected->Land(true, false);
     if (scene) scene->Save();
+    // Troops walk back to their camps (a moved camp has new places for them).
+    if (BEUnitManager::instance) BEUnitManager::instance->GotoCamp();
 }
 
 void BEGround::BuildingDelete(Building* building) {

@@ -2,6 +2,8 @@
 // variants, layers while another building is selected, and loading onto a taken spot.
 #include <gtest/gtest.h>
 
+#include "battle/BEUnit.h"
+#include "battle/BEUnitManager.h"
 #include "grid/BEGround.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/TextLabel3D.h"
@@ -185,6 +187,17 @@ TEST_F(BuildingTest, ABoughtBuildingThatWasNeverBuiltGoesOnceUnselected) {
     Step();
     EXPECT_FALSE(handle);
     EXPECT_EQ(Ground().GetBuilding(3, 3), nullptr);
+}
+
+TEST_F(BuildingTest, LandingTheSelectionSendsTroopsBackToTheirCamps) {
+    ASSERT_TRUE(BEUnitManager::instance);
+    BEUnit* unit = BEUnitManager::instance->Add(0, 0, 1, Vec3(0), math::Identity());
+    ASSERT_TRUE(unit);
+    unit->currState = uState::doattack;
+    Ground().BuildingSelect(Of(0)[0]);
+    Ground().BuildingLand();
+    EXPECT_EQ(unit->currState, uState::chase);
+    EXPECT_EQ(BEGround::buildingSelected.get(), Of(0)[0]);  // the selection stays
 }
 
 TEST_F(BuildingTest, ALoadedBuildingOnATakenSpotMovesToAFreeOne) {
