@@ -76,7 +76,9 @@ void GameObject::EnterScene(Scene* scene) {
     for (auto& c : components_) scene->Register(c.get());
     for (std::size_t i = 0; i < components_.size(); ++i)
         if (activeInHierarchy_) Activate(components_[i].get());
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->EnterScene(scene);
+    // A child an Awake above created under this object has entered already.
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]->scene_ != scene) children_[i]->EnterScene(scene);
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {

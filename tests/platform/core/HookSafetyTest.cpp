@@ -131,3 +131,27 @@ TEST(HookSafety, AnObjectHidingItselfInOnEnableKeepsItsChildrenInactive) {
     EXPECT_FALSE(child->activeInHierarchy());
     EXPECT_EQ(counter->enables, 0);
 }
+
+namespace {
+class SpawnChildOnAwake : public Component {
+    HW_COMPONENT(SpawnChildOnAwake)
+  public:
+    void Awake() override { GameObject::Create("spawned", gameObject())->AddComponent<Hook>(); }
+};
+}  // namespace
+
+TEST(HookSafety, ChildMadeByAwakeOfAnInstantiatedObjectEntersTheSceneOnce) {
+    Engine engine;
+    auto tpl = GameObject::CreateDetached("tpl");
+    tpl->AttachComponent(std::make_unique<SpawnChildOnAwake>());
+    GameObject::Create("kid", nullptr);  // unrelated root, so indices are not trivially zero
+    GameObject* go = GameObject::Instantiate(tpl.get());
+    ASSERT_EQ(go->childCount(), 1);
+    Hook* hook = go->child(0)->GetComponent<Hook>();
+    engine.Step(0.02f);
+    EXPECT_EQ(hook->updates, 1);  // walked once per frame
+    GameObject::Destroy(go);
+    engine.Step(0.02f);
+    engine.Step(0.02f);  // nothing left pointing at the deleted child
+    EXPECT_EQ(engine.scene().componentCount(), 0u);
+}
