@@ -43,13 +43,16 @@ void Scene::Unregister(Component* c) {
 template <class F>
 void Scene::ForEachActive(F&& f) {
     // A hook may destroy at once (DestroyImmediate); compaction then waits for the walk's end.
-    ++walking_;
+    struct Walk {
+        int& depth;
+        explicit Walk(int& d) : depth(d) { ++depth; }
+        ~Walk() { --depth; }
+    } walk(walking_);
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c && c->onEnableCalled_ && !c->destroying_) f(c);
     }
-    --walking_;
 }
 
 void Scene::RunStarts() {
