@@ -228,7 +228,10 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     // A path starts at a root object.
     for (auto& root : e->scene().roots()) {
         if (root->name_ != parts[0] || !root->activeInHierarchy_) continue;
-        std::string_view rest = nameOrPath.substr(nameOrPath.find('/') + 1);
+        // What follows the root's name ("/Canvas/Panel" names a root too).
+        const std::size_t afterRoot =
+            static_cast<std::size_t>(parts[0].data() - nameOrPath.data()) + parts[0].size();
+        std::string_view rest = nameOrPath.substr(afterRoot);
         if (GameObject* g = root->FindChild(rest); g && g->activeInHierarchy_) return g;
     }
     return nullptr;

@@ -155,3 +155,13 @@ TEST(HookSafety, ChildMadeByAwakeOfAnInstantiatedObjectEntersTheSceneOnce) {
     engine.Step(0.02f);  // nothing left pointing at the deleted child
     EXPECT_EQ(engine.scene().componentCount(), 0u);
 }
+
+TEST(Hierarchy, FindTakesPathsWithOrWithoutALeadingSlash) {
+    Engine engine;
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* label = GameObject::Create("Label", GameObject::Create("Panel", canvas));
+    for (const char* path : {"Canvas/Panel/Label", "/Canvas/Panel/Label", "Label"})
+        EXPECT_EQ(GameObject::Find(path), label) << path;
+    EXPECT_EQ(GameObject::Find("/Canvas"), canvas);
+    EXPECT_EQ(GameObject::Find("Panel/Label"), nullptr);  // a path starts at a root
+}
