@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -164,4 +166,49 @@ TEST(Hierarchy, FindTakesPathsWithOrWithoutALeadingSlash) {
         EXPECT_EQ(GameObject::Find(path), label) << path;
     EXPECT_EQ(GameObject::Find("/Canvas"), canvas);
     EXPECT_EQ(GameObject::Find("Panel/Label"), nullptr);  // a path starts at a root
+}
+
+namespace {
+class Juggler : public Component {
+    HW_COMPONENT(Juggler)
+  public:
+    std::vector<std::string> log;
+    RoutineId other = 0;
+    Routine Loop(std::string name) {
+        for (;;) {
+            co_await NextFrame{};
+            log.push_back(name);
+        }
+    }
+    Routine StopOther() {
+        co_await NextFrame{};
+        StopRoutine(other);
+        log.push_back("stopped");
+    }
+};
+}  // namespace
+
+TEST(HookSafety, SchedulerCallsAndRoutinesStartAndStopEachOther) {
+    Engine engine;
+    auto* j = GameObject::Create("j")->AddComponent<Juggler>();
+    j->StartRoutine(j->StopOther());
+    j->other = j->StartRoutine(j->Loop("loop"));
+    // A delayed call starts a routine and queues another call; a second one destroys the owner
+    // of a running routine at once.
+    j->Invoke(
+        [j] {
+            j->StartRoutine(j->Loop("late"));
+            j->Invoke([j] { j->log.push_back("chained"); }, 0);
+        },
+        0.01f);
+    GameObject* victim = GameObject::Create("v");
+    auto* vj = victim->AddComponent<Juggler>();
+    vj->StartRoutine(vj->Loop("victim"));
+    j->Invoke([victim] { GameObject::DestroyImmediate(victim); }, 0.05f);
+    for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+    auto count = [&](const std::string& s) { return std::count(j->log.begin(), j->log.end(), s); };
+    EXPECT_EQ(count("stopped"), 1);
+    EXPECT_LE(count("loop"), 1);  // stopped in the first resumed frame
+    EXPECT_EQ(count("chained"), 1);
+    EXPECT_GE(count("late"), 3);
 }
