@@ -32,7 +32,7 @@ class BETime : public Component {
     int getcurx();
 
     // The platform's pause / resume notification.
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
 
     void Awake() override;
     void Start() override;

@@ -41,6 +41,8 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The application went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     // Field values from a template file (name → text); called before Awake.
     virtual void Configure(const Fields&) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -79,6 +80,15 @@ void Engine::Step(float dt) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
     inFrame_ = false;
 }
+
+void Engine::NotifyApplicationPause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!paused) resumed_ = true;
+    scene_->BroadcastApplicationPause(paused);
+}
+
+bool Engine::TakeResumed() { return std::exchange(resumed_, false); }
 
 void Engine::Run(int frames, float frameTime) {
     for (int i = 0; i < frames && !quitRequested_; ++i) Step(frameTime);

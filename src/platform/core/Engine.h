@@ -47,6 +47,14 @@ public:
     void RemoveSystem(EngineSystem* s);
     const std::vector<EngineSystem*>& systems() const { return systems_; }
 
+    // Tells every awake component that the application was suspended or resumed. While
+    // suspended the platform runs no frames; the frame after resuming is a normal short one
+    // (the game clock catches up the gap itself).
+    void NotifyApplicationPause(bool paused);
+    bool applicationPaused() const { return paused_; }
+    // True once after a resume: the host drops the time it spent suspended from the next frame.
+    bool TakeResumed();
+
     bool inFrame() const { return inFrame_; }
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -60,6 +68,8 @@ private:
     std::vector<EngineSystem*> systems_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool paused_ = false;
+    bool resumed_ = false;
 };
 
 }  // namespace hw

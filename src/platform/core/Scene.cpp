@@ -88,6 +88,14 @@ void Scene::RunLateUpdates() {
     });
 }
 
+void Scene::BroadcastApplicationPause(bool paused) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->destroying_) c->OnApplicationPause(paused);
+    }
+}
+
 void Scene::QueueDestroy(GameObject* go) {
     if (go->destroying_) return;
     go->MarkDestroying();

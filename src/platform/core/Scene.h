@@ -25,6 +25,7 @@ public:
     void RunUpdates();
     void RunFixedUpdates();
     void RunLateUpdates();
+    void BroadcastApplicationPause(bool paused);
     void ProcessDestroyQueue();
 
     void QueueDestroy(GameObject* go);

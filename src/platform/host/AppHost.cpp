@@ -203,7 +203,9 @@ void AppHost::Loop() {
             elapsed = static_cast<double>(now - last) / freq;
         }
         last = now;
-        dt = static_cast<float>(elapsed);
+        // The time spent suspended reaches the game through its clock's catch-up, not as one
+        // huge frame.
+        dt = engine_->TakeResumed() ? 1.0f / 60.0f : static_cast<float>(elapsed);
     }
 }
 

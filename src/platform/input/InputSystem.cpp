@@ -120,6 +120,13 @@ void InputSystem::PumpSdl() {
             case SDL_QUIT:
                 if (Engine* engine = Engine::current()) engine->RequestQuit();
                 break;
+            // Phones suspend the app in the background; the game clock catches up on return.
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (Engine* engine = Engine::current()) engine->NotifyApplicationPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (Engine* engine = Engine::current()) engine->NotifyApplicationPause(false);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_SHOWN)

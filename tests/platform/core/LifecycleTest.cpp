@@ -59,3 +59,25 @@ TEST(Lifecycle, OrderWithinFrameAndAcrossDisableAndDestroy) {
     EXPECT_FALSE(handle);
     EXPECT_EQ(handle.get(), nullptr);
 }
+
+TEST(Lifecycle, ApplicationPauseReachesAwakeComponentsAndResumesOnce) {
+    Engine engine;
+    struct Pausable : Component {
+        std::vector<bool> seen;
+        void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    };
+    auto* awake = GameObject::Create("a")->AddComponent<Pausable>();
+    GameObject* hidden = GameObject::CreateDetached("t").release();
+    hidden->SetActive(false);
+    auto* asleep = GameObject::Adopt(std::unique_ptr<GameObject>(hidden))->AddComponent<Pausable>();
+
+    engine.NotifyApplicationPause(true);
+    engine.NotifyApplicationPause(true);  // repeated notices change nothing
+    EXPECT_TRUE(engine.applicationPaused());
+    EXPECT_FALSE(engine.TakeResumed());
+    engine.NotifyApplicationPause(false);
+    EXPECT_EQ(awake->seen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(asleep->seen.empty());  // never woke
+    EXPECT_TRUE(engine.TakeResumed());
+    EXPECT_FALSE(engine.TakeResumed());
+}
