@@ -15,6 +15,7 @@
 #include "platform/core/Resources.h"
 #include "platform/io/Files.h"
 #include "platform/io/UtcClock.h"
+#include "support/TempFolder.h"
 #include "town/BETime.h"
 
 namespace hw::test {
@@ -22,9 +23,8 @@ namespace hw::test {
 class GameDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hw-defs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(temp_.ok());
+        root_ = temp_.path();
         Files::SetDocumentsFolder(root_ + "/docs");
         Resources::SetRoot(HW_RESOURCE_DIR);
         Localisation::SetDeviceLanguage(SystemLanguage::English);
@@ -39,8 +39,6 @@ class GameDataTest : public ::testing::Test {
         Resources::SetRoot(HW_RESOURCE_DIR);
         Localisation::SetDeviceLanguage(std::nullopt);
         Localisation::ForgetTable();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     // Switches the resources to a folder of the test's own and writes `name`.xml into it.
@@ -53,6 +51,7 @@ class GameDataTest : public ::testing::Test {
     }
 
     std::string root_;
+    TempFolder temp_{"defs"};
     std::unique_ptr<Engine> engine_;
 };
 

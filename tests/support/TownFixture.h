@@ -27,6 +27,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/io/UtcClock.h"
+#include "support/TempFolder.h"
 #include "town/BETime.h"
 #include "town/Building.h"
 #include "town/SceneTown.h"
@@ -37,9 +38,8 @@ namespace hw::test {
 class TownTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hw-town-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(temp_.ok());
+        root_ = temp_.path();
         docs_ = root_ + "/docs";
         Files::SetDocumentsFolder(docs_);
         PlayerPrefs::DeleteAll();
@@ -60,8 +60,6 @@ class TownTest : public ::testing::Test {
         Localisation::SetDeviceLanguage(std::nullopt);
         Localisation::ForgetTable();
         PlayerPrefs::DeleteAll();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     // Builds the town scene and runs its first frame (the town loads or is created then).
@@ -108,6 +106,7 @@ class TownTest : public ::testing::Test {
     }
 
     std::string root_, docs_;
+    TempFolder temp_{"town"};
     DateTime now_{2024, 6, 1, 12, 0, 0};
     std::unique_ptr<Engine> engine_;
     SceneTown* town_ = nullptr;

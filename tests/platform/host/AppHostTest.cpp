@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ShadedBox.h"
+#include "support/TempFolder.h"
 
 using namespace hw;
 
@@ -44,18 +45,14 @@ void TinyScene() {
 class AppHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hw-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(temp_.ok());
+        root_ = temp_.path();
         Files::SetDocumentsFolder(root_ + "/docs");
         Counter::updates = 0;
         Counter::quitAfter = -1;
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
     std::string root_;
+    test::TempFolder temp_{"host"};
 };
 
 }  // namespace

@@ -8,21 +8,17 @@
 #include <string>
 
 #include "platform/io/Files.h"
+#include "support/TempFolder.h"
 
 namespace hw::test {
 
 class DocumentsFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hw-io-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(temp_.ok());
+        root_ = temp_.path();
         docs_ = root_ + "/docs";
         Files::SetDocumentsFolder(docs_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     std::string Doc(const std::string& name) const { return docs_ + "/" + name; }
@@ -36,6 +32,7 @@ class DocumentsFolderTest : public ::testing::Test {
     }
 
     std::string root_, docs_;
+    TempFolder temp_{"io"};
 };
 
 }  // namespace hw::test

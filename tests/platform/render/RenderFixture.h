@@ -16,15 +16,15 @@
 #include "platform/render/OffscreenBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ShadedBox.h"
+#include "support/TempFolder.h"
 
 namespace hw::test {
 
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hw-render-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(temp_.ok());
+        root_ = temp_.path();
         Files::SetDocumentsFolder(root_ + "/docs");
         Screen::SetSize(1280, 720, 1.0f);
         engine_ = std::make_unique<Engine>();
@@ -34,8 +34,6 @@ class RenderTest : public ::testing::Test {
         engine_.reset();
         render_.reset();
         offscreen_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     // The game's camera: looking down 30°, turned 45°, orthographic, `distance` back from the
@@ -80,6 +78,7 @@ class RenderTest : public ::testing::Test {
     }
 
     std::string root_;
+    TempFolder temp_{"render"};
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<OffscreenBackend> offscreen_;
     std::unique_ptr<RenderSystem> render_;
