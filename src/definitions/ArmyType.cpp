@@ -37,24 +37,10 @@ ArmyType ArmyType::FromElement(const pugi::xml_node& e) {
     t.ID = defs::Int(e, "ID");
     t.Name = defs::Text(e, "Name");
     t.Icon = SpriteAtlas::Get(t.Name);
-    std::string v = defs::Text(e, "FavoriteTarget");
-    std::optional<FavoriteTarget> favorite = ParseFavoriteTarget(v);
-    if (!favorite)
-        defs::Fail(e, "attribute 'FavoriteTarget' is '" + v +
-                          "', not one of None, Resource, Defense, Wall");
-    t.eFavoriteTarget = *favorite;
-    v = defs::Text(e, "DamageType");
-    std::optional<DamageType> damage = ParseDamageType(v);
-    if (!damage)
-        defs::Fail(e,
-                   "attribute 'DamageType' is '" + v + "', not one of None, SingleTarget, Splash");
-    t.eDamageType = *damage;
-    v = defs::Text(e, "Targets");
-    std::optional<TargetMove> targets = ParseTargetMove(v);
-    if (!targets)
-        defs::Fail(e,
-                   "attribute 'Targets' is '" + v + "', not one of None, Ground, Air, GroundnAir");
-    t.eTargets = *targets;
+    t.eFavoriteTarget =
+        defs::Enum(e, "FavoriteTarget", ParseFavoriteTarget, "None, Resource, Defense, Wall");
+    t.eDamageType = defs::Enum(e, "DamageType", ParseDamageType, "None, SingleTarget, Splash");
+    t.eTargets = defs::Enum(e, "Targets", ParseTargetMove, "None, Ground, Air, GroundnAir");
     t.HousingSpace = defs::Int(e, "HousingSpace");
     t.TrainingTime = defs::Int(e, "TrainingTime");
     t.MoveSpeed = defs::Float(e, "MoveSpeed");

@@ -51,12 +51,8 @@ BuildingType BuildingType::FromElement(const pugi::xml_node& e) {
     std::vector<int> tiles = defs::IntList(e, "TileSize", 2);
     t.TileX = tiles[0];
     t.TileZ = tiles[1];
-    std::string category = defs::Text(e, "Category");
-    std::optional<TargetType> c = ParseTargetType(category);
-    if (!c)
-        defs::Fail(e, "attribute 'Category' is '" + category +
-                          "', not one of Building, Deco, Resource, Tower, Wall");
-    t.Category = *c;
+    t.Category =
+        defs::Enum(e, "Category", ParseTargetType, "Building, Deco, Resource, Tower, Wall");
     if (pugi::xml_node info = e.child("Info")) {
         t.Info = defs::Text(info, "Info");
         t.Desc = defs::Text(info, "Desc");

@@ -36,6 +36,15 @@ float Float(const pugi::xml_node& e, const char* attribute);
 std::array<int, 3> Int3(const pugi::xml_node& e, const char* attribute);
 std::vector<int> IntList(const pugi::xml_node& e, const char* attribute, std::size_t minCount);
 [[noreturn]] void Fail(const pugi::xml_node& e, const std::string& what);
+// A required enumeration attribute, read by its parser; `names` lists the values it accepts.
+template <class Parser>
+auto Enum(const pugi::xml_node& e, const char* attribute, Parser parse, const char* names) {
+    std::string v = Text(e, attribute);
+    auto value = parse(v);
+    if (!value)
+        Fail(e, std::string("attribute '") + attribute + "' is '" + v + "', not one of " + names);
+    return *value;
+}
 
 // Numbers as the file writes them.
 std::string FormatInt3(const std::array<int, 3>& values);

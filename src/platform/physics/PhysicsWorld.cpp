@@ -39,6 +39,17 @@ void EraseValue(std::vector<T*>& v, T* value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
+// Takes an entry out of a registry list in O(1) by moving the last entry into its slot.
+template <class T, class Link>
+void SwapRemove(std::vector<T*>& list, T* item, Link T::*link) {
+    std::size_t i = (item->*link).index;
+    T* last = list.back();
+    list[i] = last;
+    (last->*link).index = i;
+    list.pop_back();
+    (item->*link).index = Link::kNone;
+}
+
 Collider* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
@@ -205,12 +216,7 @@ void PhysicsWorld::Leave(Collider* c) {
         EraseValue(r.pendingColliders, c);
         c->link_.pending = false;
     }
-    std::size_t i = c->link_.index;
-    Collider* last = r.colliders.back();
-    r.colliders[i] = last;
-    last->link_.index = i;
-    r.colliders.pop_back();
-    c->link_.index = detail::ColliderLink::kNone;
+    SwapRemove(r.colliders, c, &Collider::link_);
 }
 
 void PhysicsWorld::Join(Rigidbody* rb) {
@@ -245,12 +251,7 @@ void PhysicsWorld::Leave(Rigidbody* rb) {
         EraseValue(r.pendingBodies, rb);
         rb->link_.pending = false;
     }
-    std::size_t i = rb->link_.index;
-    Rigidbody* last = r.bodies.back();
-    r.bodies[i] = last;
-    last->link_.index = i;
-    r.bodies.pop_back();
-    rb->link_.index = detail::BodyLink::kNone;
+    SwapRemove(r.bodies, rb, &Rigidbody::link_);
 }
 
 // ---------------------------------------------------------------------------------------------
