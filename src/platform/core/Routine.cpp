@@ -34,7 +34,9 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     SetWait(h, WaitKind::Realtime, Time::realtimeSinceStartup() + seconds);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { SetWait(h, WaitKind::Frame, 0); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    SetWait(h, WaitKind::Frame, 0);
+}
 
 void WaitUntil::await_suspend(Routine::Handle h) {
     SetWait(h, WaitKind::Until, 0);
@@ -69,10 +71,12 @@ bool TickRoutine(Routine::Handle h) {
             if (Time::frameCount() <= p.frame) return false;
             break;
         case WaitKind::Scaled:
-            if (Time::frameCount() <= p.frame || Time::time() + 1e-6 < p.until) return false;
+            if (Time::frameCount() <= p.frame || Time::time() + kTimeEpsilon < p.until)
+                return false;
             break;
         case WaitKind::Realtime:
-            if (Time::frameCount() <= p.frame || Time::realtimeSinceStartup() + 1e-6 < p.until)
+            if (Time::frameCount() <= p.frame ||
+                Time::realtimeSinceStartup() + kTimeEpsilon < p.until)
                 return false;
             break;
         case WaitKind::Until:

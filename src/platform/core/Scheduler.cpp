@@ -7,10 +7,9 @@
 
 namespace hw {
 
-// Delays arrive as floats; a frame that reaches the moment up to rounding counts as reaching it.
-constexpr double kTimeEpsilon = 1e-6;
-
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 void Scheduler::Clear() {
     for (auto& e : routines_)
@@ -101,9 +100,9 @@ void Scheduler::Tick() {
     for (auto& e : routines_)
         if (e->stopped && e->handle && running_ == 0) Finish(*e);
     if (running_ == 0)
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                       [](auto& e) { return !e->handle; }),
-                        routines_.end());
+        routines_.erase(
+            std::remove_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->handle; }),
+            routines_.end());
 
     const double now = Time::time();
     const std::size_t m = calls_.size();

@@ -2,16 +2,20 @@
 // Frame timing. The loop is stepped with any frame time (tests and headless runs choose it).
 namespace hw {
 
+// Delays arrive as floats and the clock is a double: a frame that reaches a moment up to this
+// much rounding counts as reaching it.
+constexpr double kTimeEpsilon = 1e-6;
+
 class Time {
-public:
-    static float deltaTime();           // scaled frame time (the fixed step inside FixedUpdate)
+  public:
+    static float deltaTime();  // scaled frame time (the fixed step inside FixedUpdate)
     static float unscaledDeltaTime();
     static float smoothDeltaTime();
-    static float fixedDeltaTime();      // scaled physics step, 0.02 s
+    static float fixedDeltaTime();  // scaled physics step, 0.02 s
     static void setFixedDeltaTime(float s);
     static float timeScale();
     static void setTimeScale(float s);
-    static double time();               // scaled time since start
+    static double time();  // scaled time since start
     static double unscaledTime();
     static double realtimeSinceStartup();
     static int frameCount();
