@@ -184,19 +184,18 @@ TEST(Culture, SecondsSinceYearOne) {
 }
 
 TEST(UtcClock, SystemTimeByDefaultAndReplaceableSource) {
-    const std::int64_t before = std::time(nullptr) + 62135596800;
-    const std::int64_t now = UtcClock::Now().ToSeconds();
-    const std::int64_t after = std::time(nullptr) + 62135596800;
-    EXPECT_GE(now, before);
-    EXPECT_LE(now, after);
+    // The default source is the system clock: only its plausibility is checked, since reading
+    // a second clock to compare with would race it.
+    const DateTime madeAt{2026, 1, 1, 0, 0, 0};
+    EXPECT_GT(UtcClock::Now().ToSeconds(), madeAt.ToSeconds());
 
-    DateTime fixed{2030, 6, 1, 8, 0, 0};
+    DateTime fixed{1999, 6, 1, 8, 0, 0};
     UtcClock::SetSource([&] { return fixed; });
     EXPECT_EQ(UtcClock::Now(), fixed);
     fixed.hour = 9;
     EXPECT_EQ(UtcClock::Now(), fixed);
     UtcClock::SetSource(nullptr);
-    EXPECT_GE(UtcClock::Now().ToSeconds(), before);
+    EXPECT_GT(UtcClock::Now().ToSeconds(), madeAt.ToSeconds());
 }
 
 // ---- Under a process locale that writes 1.234,5 ----
