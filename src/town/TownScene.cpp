@@ -8,12 +8,16 @@
 #include "town/BETime.h"
 #include "town/SceneTown.h"
 #include "town/TownDisplay.h"
+#include "ui/UIDialogMessage.h"
 
 namespace hw {
 
 SceneTown* BuildTownScene(const TownSceneOptions& options) {
     if (!TBDatabase::CreateInScene()) return nullptr;
-    if (options.display) BuildTownDisplay();
+    if (options.display) {
+        BuildTownDisplay();
+        UIDialogMessage::Create();
+    }
 
     GameObject* groundObject = GameObject::Create("Ground");
     groundObject->SetActive(false);  // sized before it wakes
