@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -11,7 +12,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/host/InputScript.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -46,11 +50,14 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 std::string AppUsage() {
     return "usage: hearthwall [--frames N] [--screenshot FILE.png] [--size WxH] [--scene NAME] "
-           "[--no-vsync]\n"
+           "[--input SCRIPT] [--offscreen] [--data FOLDER] [--no-vsync]\n"
            "  --frames N          run N frames without a window (1/60 s each) and exit\n"
            "  --screenshot FILE   render offscreen and write the last frame as a PNG\n"
            "  --size WxH          window or picture size (default 1280x720)\n"
-           "  --scene NAME        start with this scene\n";
+           "  --scene NAME        start with this scene\n"
+           "  --input SCRIPT      play a script of taps, drags and keys (see README) and exit\n"
+           "  --offscreen         draw offscreen instead of in a window (for --input shots)\n"
+           "  --data FOLDER       keep the save and the settings in FOLDER\n";
 }
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -88,6 +95,22 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             }
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--input needs a script file";
+                return false;
+            }
+            out.input = v;
+        } else if (a == "--data") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--data needs a folder";
+                return false;
+            }
+            out.dataFolder = v;
+        } else if (a == "--offscreen") {
+            out.offscreenPicture = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
         } else if (a == "--help" || a == "-h") {
@@ -98,8 +121,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             return false;
         }
     }
-    // A screenshot without a frame count shows the first frame's look after a short settle.
-    if (out.offscreen() && !framesGiven) out.frames = 5;
+    // A screenshot without a frame count shows the first frame's look after a short settle;
+    // a script runs to its end.
+    if (out.offscreen() && !framesGiven && out.input.empty()) out.frames = 5;
     return true;
 }
 
@@ -142,6 +166,7 @@ bool AppHost::Start() {
     if (options_.offscreen()) {
         offscreen_ = OffscreenBackend::Create(options_.width, options_.height);
         if (!offscreen_) return false;
+        offscreen_->BeginFrame();  // the screen is the picture's size before the first frame
         backend = offscreen_.get();
     } else if (options_.windowed()) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -185,15 +210,51 @@ bool AppHost::Start() {
     return true;
 }
 
+bool AppHost::fullscreen() const {
+    return window_ && window_->fullscreen();
+}
+
+bool AppHost::SavePicture(const std::string& path) {
+    if (offscreen_) return offscreen_->SavePng(path);
+    if (window_) return window_->SavePng(path);
+    Log::Error("hearthwall: no picture to write " + path + " from (run with --offscreen)");
+    return false;
+}
+
+void AppHost::AfterFrame() {
+    if (window_ && Input::GetKeyDown(Key::F11)) window_->SetFullscreen(!window_->fullscreen());
+    if (!script_ || framesRun_ < 1 || framesRun_ > script_->frameCount()) return;
+    for (const std::string& shot : script_->frame(framesRun_ - 1).shots) {
+        if (SavePicture(shot))
+            Log::Info("hearthwall: wrote " + shot + " after " + std::to_string(framesRun_) +
+                      " frames");
+        else
+            picturesFailed_ = true;
+    }
+}
+
 void AppHost::Loop() {
-    const bool realTime = options_.windowed();
+    // A script plays at a fixed frame time, so that it does the same on every machine.
+    const bool realTime = options_.windowed() && !script_;
+    const bool paced = options_.windowed();
+    int frames = options_.frames;
+    if (script_ && (frames < 0 || script_->frameCount() < frames)) frames = script_->frameCount();
+    if (script_ && offscreen_) offscreen_->setDrawOnDemand(true);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     float dt = 1.0f / 60.0f;
-    while (!engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
+    while (!engine_->quitRequested() && (frames < 0 || framesRun_ < frames)) {
+        if (script_) {
+            script_->QueueFrame(framesRun_);
+            const bool shot =
+                framesRun_ < script_->frameCount() && !script_->frame(framesRun_).shots.empty();
+            if (window_ && shot) window_->KeepNextFrame();
+            if (offscreen_ && (shot || framesRun_ + 1 == frames)) offscreen_->DrawNextFrame();
+        }
         engine_->Step(dt);
         ++framesRun_;
-        if (!realTime) continue;
+        AfterFrame();
+        if (!paced) continue;
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / freq;
         // Without vsync (or past it) keep to the target rate instead of spinning a core.
@@ -205,7 +266,7 @@ void AppHost::Loop() {
         last = now;
         // The time spent suspended reaches the game through its clock's catch-up, not as one
         // huge frame.
-        dt = engine_->TakeResumed() ? 1.0f / 60.0f : static_cast<float>(elapsed);
+        dt = engine_->TakeResumed() || !realTime ? 1.0f / 60.0f : static_cast<float>(elapsed);
     }
 }
 
@@ -215,6 +276,16 @@ int AppHost::Run(const std::string& defaultScene) {
         Log::Error("hearthwall: there is no scene '" + scene + "'");
         return 2;
     }
+    if (!options_.input.empty()) {
+        std::string error;
+        std::optional<InputScript> script = InputScript::Load(options_.input, error);
+        if (!script) {
+            Log::Error("hearthwall: " + error);
+            return 2;
+        }
+        script_ = std::make_unique<InputScript>(std::move(*script));
+    }
+    if (!options_.dataFolder.empty()) Files::SetDocumentsFolder(options_.dataFolder);
     if (!Start()) return 1;
     try {
         if (!scene.empty()) {
@@ -230,7 +301,8 @@ int AppHost::Run(const std::string& defaultScene) {
         Log::Error(std::string("hearthwall: stopped by an error: ") + e.what());
         return 1;
     }
-    if (offscreen_) {
+    if (picturesFailed_) return 1;
+    if (offscreen_ && !options_.screenshot.empty()) {
         if (!offscreen_->SavePng(options_.screenshot)) return 1;
         Log::Info("hearthwall: wrote " + options_.screenshot + " after " +
                   std::to_string(framesRun_) + " frames");

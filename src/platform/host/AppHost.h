@@ -6,7 +6,13 @@
 //   hearthwall                          a 1280×720 resizable window, real frame times, vsync
 //   hearthwall --frames N               N frames without a window, 1/60 s each, then exit 0
 //   hearthwall --screenshot F --frames N  N frames offscreen (1280×720), F written as PNG
+//   hearthwall --input SCRIPT           plays a script of taps, drags, keys and screenshots
+//                                       (platform/host/InputScript.h) at 1/60 s a frame in the
+//                                       window, or offscreen with --screenshot / --offscreen /
+//                                       --frames (then a cap on the frames), and exits at its end
+//   hearthwall --data FOLDER            keeps the save and the preferences in FOLDER
 //
+// In a window F11 switches between full screen and the window.
 // main() makes an AppHost, registers the game's components and scenes, and calls Run().
 #include <memory>
 #include <string>
@@ -23,17 +29,24 @@ class InputSystem;
 class AudioSystem;
 class HttpClient;
 class PhysicsWorld;
+class InputScript;
 
 struct AppOptions {
-    int frames = -1;         // frames to run; -1 until quit
-    std::string screenshot;  // offscreen run writing this PNG
-    std::string scene;       // scene to start with; empty: build index 0
+    int frames = -1;                // frames to run; -1 until quit
+    std::string screenshot;         // offscreen run writing this PNG
+    std::string scene;              // scene to start with; empty: build index 0
+    std::string input;              // script of player input to play (InputScript)
+    std::string dataFolder;         // documents folder; empty: the per-user one
+    bool offscreenPicture = false;  // --offscreen: draw offscreen without a final screenshot
     int width = 1280, height = 720;
     bool vsync = true;
     std::string title = "Hearthwall";
 
-    bool windowed() const { return screenshot.empty() && frames < 0; }
-    bool offscreen() const { return !screenshot.empty(); }
+    // A script with a frame count draws offscreen, so that its `shot` lines have a picture.
+    bool offscreen() const {
+        return !screenshot.empty() || offscreenPicture || (!input.empty() && frames >= 0);
+    }
+    bool windowed() const { return !offscreen() && frames < 0; }
 };
 
 // Reads the command line. False with a message for the player on anything it does not know.
@@ -61,9 +74,13 @@ class AppHost {
     static void setTargetFrameRate(int fps);
     static int targetFrameRate();
 
+    bool fullscreen() const;
+
   private:
     bool Start();  // devices and systems; false (logged) when the window cannot open
     void Loop();
+    void AfterFrame();                          // F11, and the script's pictures of this frame
+    bool SavePicture(const std::string& path);  // the last drawn frame as a PNG
 
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
@@ -75,8 +92,10 @@ class AppHost {
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<InputScript> script_;
     bool sdlVideo_ = false;
     bool started_ = false;
+    bool picturesFailed_ = false;
     int framesRun_ = 0;
 };
 

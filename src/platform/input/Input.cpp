@@ -35,6 +35,7 @@ void InputState::BeginFrame() {
     for (int b = 0; b < 3; ++b) buttonDown[b] = buttonUp[b] = false;
     wheel = 0;
     keysDown.clear();
+    backConsumed = false;
     text.clear();
     touches.erase(std::remove_if(touches.begin(), touches.end(), Finished), touches.end());
     for (Touch& t : touches) {
@@ -135,9 +136,13 @@ void InputState::MouseButton(int b, bool down, Vec2 position) {
             if (Touch* t = FindTouch(0)) t->phase = TouchPhase::Ended;
             mouseTouch_ = false;
         }
-        bool fingerDown = std::any_of(touches.begin(), touches.end(),
-                                      [](const Touch& t) { return !Finished(t); });
-        SetPrimary(fingerDown);
+        // A finger that joined the mouse and stays down becomes the pointer.
+        for (const Touch& t : touches) {
+            if (Finished(t) || primaryFinger_ >= 0) continue;
+            primaryFinger_ = t.fingerId;
+            mouse = t.position;
+        }
+        SetPrimary(primaryFinger_ >= 0);
     } else {
         button[b] = false;
         buttonUp[b] = true;
@@ -157,6 +162,16 @@ void InputState::Text(std::string_view utf8) {
 }
 
 void InputState::FingerDown(int fingerId, Vec2 position) {
+    if (mouseTouch_ && fingerId != 0) {
+        // The held mouse is finger 0 and keeps the pointer; this finger is a further touch.
+        if (FindTouch(fingerId)) {
+            FingerMove(fingerId, position);
+            return;
+        }
+        touches.push_back(Touch{fingerId, position, Vec2(0, 0), TouchPhase::Began});
+        beganThisFrame_.push_back(fingerId);
+        return;
+    }
     realTouches = true;
     if (mouseTouch_) {
         // A touch screen takes over from the mouse's stand-in touch.
@@ -285,7 +300,11 @@ bool Input::GetKeyDown(Key key) {
 }
 
 bool Input::backKeyDown() {
-    return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back);
+    return !InputState::Get().backConsumed && (GetKeyDown(Key::Escape) || GetKeyDown(Key::Back));
+}
+
+void Input::ConsumeBackKey() {
+    InputState::Get().backConsumed = true;
 }
 
 const std::string& Input::textInput() {

@@ -1,9 +1,12 @@
 #pragma once
 // Pointer, touch, wheel and key state of the current frame. Screen positions are in window
-// pixels with the origin at the top left and y growing downwards. On desktop the mouse also
-// shows as one touch (finger id 0) while its primary button is held; on a touch screen the
-// fingers drive the primary button and the pointer position (the first finger down is the
-// pointer), so code written against the mouse works on phones too.
+// points (hw::Screen's size, not drawable pixels on a high-DPI screen) with the origin at the
+// top left and y growing downwards. On desktop the mouse also shows as one touch (finger id 0)
+// while its primary button is held; on a touch screen the fingers drive the primary button and
+// the pointer position (the first finger down is the pointer), so code written against the
+// mouse works on phones too. A finger other than 0 that goes down while the mouse is held joins
+// it as a second touch (a scripted pinch: the mouse is finger 0) and leaves the pointer with
+// the mouse.
 //
 // Devices feed an InputState; the frame loop (InputSystem, platform/input/InputSystem.h) calls
 // BeginFrame() first each frame so that "went down / went up this frame" and the wheel hold for
@@ -37,6 +40,7 @@ enum class Key {
     End,
     Tab,
     Space,
+    F11,
     Other
 };
 
@@ -57,8 +61,14 @@ class Input {
     // names read 0.
     static float GetAxis(std::string_view name);
     static bool GetKeyDown(Key key);
-    // The back key (Escape on desktop, the system back button on Android) went down this frame.
+    // The back key (Escape on desktop, the system back button on Android) went down this frame
+    // and nobody has used it yet. One press is one frame (held keys do not repeat it). Whoever
+    // acts on it calls ConsumeBackKey(), so that everything asking later in the same frame sees
+    // false: a dialog that closes on the press consumes it, and the town's quit prompt, asking
+    // after it, does not also open. Ask in Update (not in LateUpdate) so the order is the
+    // components' order; GetKeyDown(Key::Escape/Back) still tells the raw press.
     static bool backKeyDown();
+    static void ConsumeBackKey();
     // Text typed this frame (UTF-8), for input fields.
     static const std::string& textInput();
 };
@@ -102,8 +112,9 @@ class InputState {
     std::vector<Key> keysDown;
     std::string text;
     std::vector<Touch> touches;
-    bool realTouches = false;  // a touch screen has been seen; the mouse stops emulating one
-    bool touchDevice = false;  // the platform reports a touch screen (set by InputSystem)
+    bool backConsumed = false;  // the back key of this frame has been acted on
+    bool realTouches = false;   // a touch screen has been seen; the mouse stops emulating one
+    bool touchDevice = false;   // the platform reports a touch screen (set by InputSystem)
 
   private:
     enum class EventType {

@@ -1,7 +1,6 @@
 #include "platform/render/OffscreenBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/io/Files.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/SdlCanvas.h"
 
 namespace hw {
@@ -48,6 +47,8 @@ void OffscreenBackend::BeginFrame() {
 }
 
 void OffscreenBackend::Render(const DrawList& list) {
+    if (onDemand_ && !drawNext_) return;
+    drawNext_ = false;
     canvas_->Draw(list, 1.0f);
     SDL_RenderPresent(renderer_);
     ++frames_;
@@ -65,18 +66,7 @@ Color OffscreenBackend::PixelAt(int x, int y) const {
 }
 
 bool OffscreenBackend::SavePng(const std::string& path) const {
-    std::string tmp = path + ".tmp";
-    if (IMG_SavePNG(surface_, tmp.c_str()) != 0) {
-        Log::Error("OffscreenBackend: cannot write " + path + ": " + IMG_GetError());
-        Files::Remove(tmp);
-        return false;
-    }
-    if (!Files::Rename(tmp, path)) {
-        Log::Error("OffscreenBackend: cannot write " + path);
-        Files::Remove(tmp);
-        return false;
-    }
-    return true;
+    return WritePngAtomic(surface_, path, "OffscreenBackend");
 }
 
 void OffscreenBackend::FillRectsDirect(const float* xywh, int count, const Color& c) {

@@ -28,6 +28,10 @@ class OffscreenBackend final : public RenderBackend {
     // Writes the last frame as a PNG (atomically: a temporary file renamed over the target).
     bool SavePng(const std::string& path) const;
     int framesRendered() const { return frames_; }
+    // On demand, only frames announced with DrawNextFrame() are drawn into the picture (drawing
+    // in software is most of a frame's time; a script run only looks at a few frames).
+    void setDrawOnDemand(bool onDemand) { onDemand_ = onDemand; }
+    void DrawNextFrame() { drawNext_ = true; }
     SdlCanvas& canvas() { return *canvas_; }
 
     // Fills rectangles (x, y, w, h each) straight through SDL in one colour, for comparing the
@@ -41,6 +45,8 @@ class OffscreenBackend final : public RenderBackend {
     std::unique_ptr<SdlCanvas> canvas_;
     int width_ = 0, height_ = 0;
     int frames_ = 0;
+    bool onDemand_ = false;
+    bool drawNext_ = false;
 };
 
 }  // namespace hw

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/SdlCanvas.h"
 
 namespace hw {
@@ -40,6 +41,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o) {
 
 SdlBackend::~SdlBackend() {
     canvas_.reset();
+    if (kept_) SDL_FreeSurface(kept_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
@@ -54,7 +56,34 @@ void SdlBackend::BeginFrame() {
 
 void SdlBackend::Render(const DrawList& list) {
     canvas_->Draw(list, dpi_);
+    if (keepNext_) {
+        keepNext_ = false;
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        if (kept_ && (kept_->w != pw || kept_->h != ph)) {
+            SDL_FreeSurface(kept_);
+            kept_ = nullptr;
+        }
+        if (!kept_ && pw > 0 && ph > 0)
+            kept_ = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (kept_ && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                          kept_->pixels, kept_->pitch) != 0)
+            Log::Warning(std::string("SdlBackend: cannot read the frame back: ") + SDL_GetError());
+    }
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("SdlBackend: cannot change full screen: ") + SDL_GetError());
+}
+
+bool SdlBackend::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlBackend::SavePng(const std::string& path) const {
+    return WritePngAtomic(kept_, path, "SdlBackend");
 }
 
 }  // namespace hw

@@ -9,6 +9,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace hw {
 
@@ -30,6 +31,13 @@ class SdlBackend final : public RenderBackend {
     void Render(const DrawList& list) override;
 
     SDL_Window* window() const { return window_; }
+    // Full screen at the desktop's resolution, or back to the window (F11).
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
+    // Screenshots: KeepNextFrame() before a frame is drawn makes Render keep a copy of it,
+    // which SavePng writes (the window's own buffer is gone once shown).
+    void KeepNextFrame() { keepNext_ = true; }
+    bool SavePng(const std::string& path) const;
     SdlCanvas& canvas() { return *canvas_; }
 
   private:
@@ -38,6 +46,8 @@ class SdlBackend final : public RenderBackend {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
     float dpi_ = 1.0f;
+    bool keepNext_ = false;
+    SDL_Surface* kept_ = nullptr;
 };
 
 }  // namespace hw

@@ -167,8 +167,7 @@ void EventSystem::Process() {
     for (int i = 0; i < n; ++i) {
         Touch t = Input::GetTouch(i);
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        samples.push_back({t.fingerId, UI::InputToScreen(t.position), t.phase == TouchPhase::Began,
-                           ended, !ended});
+        samples.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began, ended, !ended});
     }
     // A finger that vanished without ending still lets go.
     for (auto& [id, st] : pointers_) {
@@ -178,7 +177,7 @@ void EventSystem::Process() {
         if (!seen) samples.push_back({id, st.lastPosition, false, true, false});
     }
     // A mouse with no stand-in touch (a desktop with a touch screen) presses as itself.
-    Vec2 mouse = UI::InputToScreen(Input::mousePosition());
+    Vec2 mouse = Input::mousePosition();
     bool mousePressed = pointers_.count(-1) && pointers_[-1].pressed;
     bool mouseHeld = Input::GetMouseButton(0);
     if (mousePressed || (n == 0 && Input::GetMouseButtonDown(0)))

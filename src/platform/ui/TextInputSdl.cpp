@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "platform/core/Screen.h"
 #include "platform/ui/TextInputHook.h"
 
 namespace hw {
@@ -17,12 +16,10 @@ void InstallSdlTextInput() {
             SDL_StopTextInput();
             return;
         }
-        // The area is in drawing pixels; SDL wants window points.
-        float dpi = Screen::dpiScale();
-        SDL_Rect r{static_cast<int>(std::lround(area.x / dpi)),
-                   static_cast<int>(std::lround(area.y / dpi)),
-                   static_cast<int>(std::lround(area.width / dpi)),
-                   static_cast<int>(std::lround(area.height / dpi))};
+        // The area is in window points, as SDL wants it.
+        SDL_Rect r{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                   static_cast<int>(std::lround(area.width)),
+                   static_cast<int>(std::lround(area.height))};
         SDL_SetTextInputRect(&r);
         SDL_StartTextInput();
     });

@@ -1,15 +1,10 @@
 #include "platform/ui/UI.h"
 
-#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
 namespace hw {
-
-Vec2 UI::InputToScreen(Vec2 p) {
-    return p * Screen::dpiScale();
-}
 
 Graphic* UI::Raycast(Vec2 screen) {
     for (Canvas* c : Canvas::TopFirst())
@@ -22,14 +17,14 @@ bool UI::IsScreenPointOverUI(Vec2 screen) {
 }
 
 bool UI::IsPointerOverUI() {
-    return IsScreenPointOverUI(InputToScreen(Input::mousePosition()));
+    return IsScreenPointOverUI(Input::mousePosition());
 }
 
 bool UI::IsPointerOverUI(int fingerId) {
     if (fingerId < 0) return IsPointerOverUI();
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
-        if (t.fingerId == fingerId) return IsScreenPointOverUI(InputToScreen(t.position));
+        if (t.fingerId == fingerId) return IsScreenPointOverUI(t.position);
     }
     return false;
 }

@@ -15,12 +15,12 @@ class UI {
     // when no such touch is down.
     static bool IsPointerOverUI(int fingerId);
     static bool IsScreenPointOverUI(Vec2 screen);
-    // The top-most raycast target under a point in screen pixels: canvases from the highest
+    // Points are window points, like pointer positions and the interface's layout (only the
+    // drawing turns them into device pixels on a high-DPI screen).
+    // The top-most raycast target under a point: canvases from the highest
     // sortingOrder down, elements in reverse draw order, skipping what lies outside its masks
     // and below groups that do not block raycasts.
     static Graphic* Raycast(Vec2 screen);
-    // Input positions (window points) in the drawing surface's pixels.
-    static Vec2 InputToScreen(Vec2 inputPosition);
 };
 
 }  // namespace hw

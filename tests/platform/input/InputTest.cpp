@@ -113,6 +113,49 @@ TEST(Input, PinchFingersDriveThePointerAndTheMouseStopsStandingIn) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST(Input, TheBackKeyActsOncePerPressAndCanBeUsedUp) {
+    Engine engine;
+    InputSystem input(false);
+    engine.AddSystem(&input);
+    InputState::Get().QueueKeyDown(Key::Escape);
+    engine.Step(0.016f);
+    // A dialog asks first and closes: the quit prompt asking after it in the same frame must
+    // not see the press.
+    ASSERT_TRUE(Input::backKeyDown());
+    Input::ConsumeBackKey();
+    EXPECT_FALSE(Input::backKeyDown());
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));  // the raw key still reads
+    engine.Step(0.016f);                          // the next frame: no press, nothing used up
+    EXPECT_FALSE(Input::backKeyDown());
+    inject::Back();
+    engine.Step(0.016f);
+    EXPECT_TRUE(Input::backKeyDown());
+}
+
+TEST(Input, AFingerJoiningTheHeldMouseMakesTwoTouchesAndLeavesThePointerWithTheMouse) {
+    Engine engine;
+    InputSystem input(false);
+    engine.AddSystem(&input);
+    inject::Press({100, 100});
+    engine.Step(0.016f);
+    InputState::Get().QueueFingerDown(1, {300, 100});
+    engine.Step(0.016f);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::mousePosition(), Vec2(100, 100));
+    inject::Release({100, 100});  // the finger left behind takes the pointer
+    engine.Step(0.016f);
+    EXPECT_EQ(Primary(), (Pointer{true, false, false}));
+    EXPECT_EQ(Input::mousePosition(), Vec2(300, 100));
+    InputState::Get().QueueFingerUp(1, {300, 100});
+    engine.Step(0.016f);
+    EXPECT_EQ(Primary(), (Pointer{false, false, true}));
+    inject::Press({50, 50});  // still a desktop: the mouse stands in for touch 0 again
+    engine.Step(0.016f);
+    EXPECT_EQ(Input::touchCount(), 1);
+}
+
 // The SDL side: events pushed into SDL's queue come out of Input in the next frame.
 TEST(InputSystem, TranslatesSdlEvents) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -149,6 +192,9 @@ TEST(InputSystem, TranslatesSdlEvents) {
         SDL_PushEvent(&e);
         e.key.keysym.sym = SDLK_BACKSPACE;  // a held Backspace does
         SDL_PushEvent(&e);
+        e.key.repeat = 0;
+        e.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&e);
         e = SDL_Event{};
         e.type = SDL_QUIT;
         SDL_PushEvent(&e);
@@ -163,6 +209,7 @@ TEST(InputSystem, TranslatesSdlEvents) {
         EXPECT_TRUE(Input::backKeyDown());
         EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
         EXPECT_TRUE(Input::GetKeyDown(Key::Backspace));
+        EXPECT_TRUE(Input::GetKeyDown(Key::F11));
         EXPECT_TRUE(engine.quitRequested());
 
         SDL_Window* window = SDL_CreateWindow("t", 0, 0, 320, 200, 0);

@@ -91,12 +91,36 @@ TEST_F(HitTest, PointerAndEachFingerAreAskedSeparately) {
     Step();
     EXPECT_FALSE(UI::IsPointerOverUI(0));
     EXPECT_TRUE(UI::IsPointerOverUI(1));
+}
 
-    // High-DPI: input arrives in window points, drawing in pixels.
-    inject::PinchEnd({600, 300}, {100, 680});
-    Step(2);
-    Screen::SetSize(2560, 1440, 2);
-    inject::Move({50, 650});
-    Step();
-    EXPECT_TRUE(UI::IsPointerOverUI());
+// Pointers and the interface are both in window points; only drawing is in device pixels, so a
+// 2× screen hits the same buttons as a 1× one (the camera's guard asks the same question).
+TEST_F(HitTest, ButtonsAreHitAtEveryPixelScale) {
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        Screen::SetSize(1280, 720, scale);
+        Canvas* canvas = ui::MakeCanvas();
+        int clicks = 0;
+        Button* button = ui::MakeButton(canvas->gameObject(), "Button", "OK",
+                                        ui::At(ui::Anchor::BottomRight, {0, 0}, {200, 100}));
+        button->onClick.AddListener([&] { ++clicks; });
+        inject::Move({1200, 680});
+        Step();
+        EXPECT_TRUE(UI::IsPointerOverUI());
+        inject::Move({1000, 600});
+        Step();
+        EXPECT_FALSE(UI::IsPointerOverUI());
+        inject::PinchBegin({1200, 680}, {100, 100});
+        Step();
+        EXPECT_TRUE(UI::IsPointerOverUI(0));
+        EXPECT_FALSE(UI::IsPointerOverUI(1));
+        inject::PinchEnd({1200, 680}, {100, 100});
+        Step(2);
+        EXPECT_EQ(clicks, 1);       // the finger that pressed the button let go on it
+        InputState::Get().Reset();  // back to a desktop with a mouse
+        Tap({1150, 650});
+        EXPECT_EQ(clicks, 2);
+        GameObject::Destroy(canvas->gameObject());
+        Step();
+    }
 }
