@@ -72,6 +72,12 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             v = args[++i];
             return true;
         };
+        // A value that must not be empty (a file or folder name).
+        auto name = [&](std::string& v, const char* what) {
+            if (!value(v)) return false;
+            if (v.empty()) error = a + " needs " + what;
+            return !v.empty();
+        };
         std::string v;
         if (a == "--frames") {
             if (!value(v)) return false;
@@ -81,12 +87,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             }
             framesGiven = true;
         } else if (a == "--screenshot") {
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = "--screenshot needs a file name";
-                return false;
-            }
-            out.screenshot = v;
+            if (!name(out.screenshot, "a file name")) return false;
         } else if (a == "--size") {
             if (!value(v)) return false;
             if (!ParseSize(v, out.width, out.height)) {
@@ -96,19 +97,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
         } else if (a == "--scene") {
             if (!value(out.scene)) return false;
         } else if (a == "--input") {
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = "--input needs a script file";
-                return false;
-            }
-            out.input = v;
+            if (!name(out.input, "a script file")) return false;
         } else if (a == "--data") {
-            if (!value(v)) return false;
-            if (v.empty()) {
-                error = "--data needs a folder";
-                return false;
-            }
-            out.dataFolder = v;
+            if (!name(out.dataFolder, "a folder")) return false;
         } else if (a == "--offscreen") {
             out.offscreenPicture = true;
         } else if (a == "--no-vsync") {
