@@ -9,6 +9,7 @@
 #include "town/SceneTown.h"
 #include "town/TownDisplay.h"
 #include "ui/UIDialogMessage.h"
+#include "ui/UIInGame.h"
 
 namespace hw {
 
@@ -16,6 +17,7 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
     if (!TBDatabase::CreateInScene()) return nullptr;
     if (options.display) {
         BuildTownDisplay();
+        UIInGame::Create();
         UIDialogMessage::Create();
     }
 
