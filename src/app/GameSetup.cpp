@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "definitions/DefinitionComponents.h"
+#include "flow/audioManager.h"
 #include "localisation/CultureSetter.h"
 #include "localisation/LocalisationComponents.h"
 #include "platform/core/SceneManager.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     RegisterLocalisationComponents();
     RegisterTownComponents();
     RegisterJobComponents();
+    RegisterSoundComponents();
 }
 
 void RegisterGameScenes() {

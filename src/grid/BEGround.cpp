@@ -7,6 +7,7 @@
 #include "definitions/BuildingType.h"
 #include "definitions/PayDef.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "grid/BEWorkerManager.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -252,6 +253,9 @@ void BEGround::BuildingSelect(Building* buildingNew) {
         BuildingLandUnselect();
     }
     if (!buildingNew) return;
+    audioManager::play(buildingNew->bt && buildingNew->bt->Category == TargetType::Deco
+                           ? "buildingLand"
+                           : "buildingSelect");
     // Tapping the selected building again only unselects it.
     if (buildingNew == selected) return;
     buildingSelected = buildingNew;
@@ -282,6 +286,7 @@ void BEGround::BuildingLandUnselect() {
 void BEGround::BuildingLand() {
     Building* selected = buildingSelected.get();
     if (!selected) return;
+    audioManager::play("buildingLand");
     selected->Land(true, false);
     if (scene) scene->Save();
     // Troops walk back to their camps (a moved camp has new places for them).

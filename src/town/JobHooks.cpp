@@ -1,7 +1,6 @@
 #include "town/JobHooks.h"
 
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
+#include "flow/audioManager.h"
 #include "platform/core/Log.h"
 
 namespace hw {
@@ -46,13 +45,10 @@ void JobHooks::CommandBarRefresh(Building* building) {
 }
 
 void JobHooks::Play(const std::string& name) {
-    if (play) {
+    if (play)
         play(name);
-        return;
-    }
-    AudioSystem* audio = AudioSystem::current();
-    if (!audio || !AudioClips::Has(name)) return;
-    audio->StartVoice(AudioClips::Get(name), 1.0f, false);
+    else
+        audioManager::play(name);
 }
 
 void JobHooks::Reset() {

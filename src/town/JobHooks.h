@@ -25,7 +25,7 @@ struct JobHooks {
     // A sound by name.
     static std::function<void(const std::string& name)> play;
 
-    // Each of the above, falling back to a log line (or, for sounds, the sound device).
+    // Each of the above, falling back to a log line (or, for sounds, the scene's audioManager).
     static void Alert(const std::string& text);
     static void Message(const std::string& text, const std::string& buttons,
                         const std::string& title);

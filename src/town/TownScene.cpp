@@ -2,6 +2,8 @@
 
 #include "battle/BEUnitManager.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
+#include "flow/backmusic.h"
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +22,9 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
         UIInGame::Create();
         UIDialogMessage::Create();
     }
+    // Sounds first: the town plays some while it loads.
+    audioManager::CreateInScene();
+    GameObject::Create("backmusic")->AddComponent<backmusic>()->playName = "musicTown";
 
     GameObject* groundObject = GameObject::Create("Ground");
     groundObject->SetActive(false);  // sized before it wakes
