@@ -96,7 +96,7 @@ class BenchTown {
                 }
         for (auto& r : g.Buildings[7])
             if (r->def) r->UnitGenAdd(0, r->def->TrainingQueueMax);
-        SceneTown::instance->Save();
+        SceneTown::instance->SaveNow();
     }
 
     void Step() { engine_->Step(kFrame); }

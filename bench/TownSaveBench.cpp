@@ -79,7 +79,7 @@ struct FullTown {
                 ++buildings;
             }
         }
-        town->Save();
+        town->SaveNow();
         text = *Files::ReadAll(Files::Join(folder, "Config.xml"));
     }
     ~FullTown() {
@@ -155,7 +155,7 @@ BENCHMARK(BM_PugiLoadFile)->Unit(benchmark::kMicrosecond);
 
 void BM_TownSave(benchmark::State& state) {
     FullTown& t = Town();
-    for (auto _ : state) t.town->Save();
+    for (auto _ : state) t.town->SaveNow();
     Report(state);
 }
 BENCHMARK(BM_TownSave)->Unit(benchmark::kMicrosecond);

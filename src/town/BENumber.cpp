@@ -30,6 +30,8 @@ void BENumber::Init(IncType type, double min, double max, double current) {
 }
 
 void BENumber::ChangeTo(double target) {
+    // NaN would spread into every sum and be written into the town file; it changes nothing.
+    if (std::isnan(target)) return;
     if (target < fMin) target = fMin;
     if (target > fMax) target = fMax;
     value_ = target;

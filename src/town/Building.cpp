@@ -263,8 +263,10 @@ void Building::Update() {
         setlayers(defLayer, "game");
     else
         setlayers(14, "undergame");
-    // 4. A purchase that was never built goes once it is unselected.
-    if (Level == 0 && !InUpgrade && !bSelected && ground) ground->BuildingDelete(this);
+    // 4. A purchase that was never built goes once it is unselected (a town hall is never a
+    // purchase: without it the town would not read).
+    if (Level == 0 && !InUpgrade && !bSelected && ground && Type != kTownHall)
+        ground->BuildingDelete(this);
 }
 
 // --- placement -----------------------------------------------------------------------------
@@ -424,7 +426,9 @@ int Building::GetUnitHousingSpaceTotal() const {
 
 void Building::Save(pugi::xml_node root) const {
     if (!OnceLanded) return;
-    if (Level == 0 && !InUpgrade) return;
+    // A level-0 building not under construction was never built, but a town hall is the town:
+    // leaving it out would make a file that does not read as a town.
+    if (Level == 0 && !InUpgrade && Type != kTownHall) return;
     pugi::xml_node e = root.append_child("Building");
     e.append_attribute("Type") = townfile::NumberText(Type).c_str();
     e.append_attribute("Level") = townfile::NumberText(Level).c_str();

@@ -43,6 +43,7 @@ struct GenQueItem {
 class Building : public Component {
     HW_COMPONENT(Building)
   public:
+    static constexpr int kTownHall = 0;
     static constexpr int kWall = 2;
     static constexpr int kBarracks = 7;
     static constexpr int kArmyCamp = 8;

@@ -6,6 +6,7 @@
 #include "localisation/Lang.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/TextLabel3D.h"
 #include "town/BETime.h"
@@ -150,6 +151,18 @@ bool Building::Upgrade() {
 
 void Building::UpgradeEnd() {
     if (ground) ground->BuildingLandUnselect();
+    // Never past the top level: that level has no model or record, and a town holding it would
+    // not read back.
+    const int top = bt ? static_cast<int>(bt->Defs.size()) : Level;
+    if (Level >= top) {
+        Log::Warning("Building::UpgradeEnd: type " + std::to_string(Type) +
+                     " is at its top level already; the upgrade ends without a level");
+        UpgradeCompleted = false;
+        InUpgrade = false;
+        HideProgress(*this);
+        jobs::SaveScene();
+        return;
+    }
     Init(Type, Level + 1);
     UpgradeCompleted = false;
     InUpgrade = false;

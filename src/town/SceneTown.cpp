@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
+#include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -65,14 +67,25 @@ double Value(const pugi::xml_node& e) {
     return v && std::isfinite(*v) ? *v : 0;
 }
 
-TownLimits LimitsFromDatabase() {
+TownLimits LimitsFromDatabase(const BEGround* ground) {
     TownLimits limits;
     for (int t = 0; t < TBDatabase::GetBuildingCount(); ++t) {
         BuildingType* bt = TBDatabase::GetBuildingType(t);
         limits.levelsPerType.push_back(bt ? static_cast<int>(bt->Defs.size()) : 0);
+        limits.maxCountPerType.push_back(bt && !bt->MaxCount.empty() ? bt->MaxCount.back() : 0);
+        limits.tilesPerType.push_back(bt ? bt->TileX * bt->TileZ : 1);
     }
     limits.troopTypeCount = TBDatabase::GetArmyTypeCount();
+    if (ground)
+        limits.gridTiles =
+            static_cast<int>(ground->GridSize.x) * static_cast<int>(ground->GridSize.y);
     return limits;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 }  // namespace
@@ -93,6 +106,9 @@ BEGround* SceneTown::Ground() const {
 void SceneTown::Awake() {
     SetInstance(instance, this);
     Init(SceneType::Town);
+    endOfFrame_.town = this;
+    engine_ = Engine::current();
+    if (engine_) engine_->AddSystem(&endOfFrame_);
     if (!ground) ground = BEGround::instance;
 
     emtiyaz = BENumber(IncType::VALUE, 0, 900000000, 0);
@@ -145,7 +161,26 @@ void SceneTown::Start() {
             }
         }
     }
-    ShowNotice();
+    std::string notice = loadNotice;
+    if (Files::DocumentsFolderIsFallback()) {
+        // Without a per-user folder the town is saved in the working folder; the player should
+        // know where their town is.
+        const std::string where =
+            Localisation::GetStringWithValues("notice_no_user_folder", Files::DocumentsFolder());
+        notice += (notice.empty() ? "" : "\n") + where;
+    }
+    ShowNotice(notice);
+}
+
+void SceneTown::OnDestroy() {
+    // What was asked for in the last frame was saved at its end; the scene is half gone now,
+    // so nothing is written from here.
+    if (engine_ && Engine::current() == engine_) engine_->RemoveSystem(&endOfFrame_);
+    engine_ = nullptr;
+}
+
+void SceneTown::EndOfFrameSave::OnLateFrame() {
+    if (town && town->dirty_) town->SaveNow();
 }
 
 void SceneTown::Update() {
@@ -173,7 +208,9 @@ void SceneTown::UpdateExp() {
 }
 
 void SceneTown::GainExp(int exp) {
-    ExpTotal += exp;
+    // Saturating: a total near the integer limit must not wrap or abort.
+    const long long total = static_cast<long long>(ExpTotal) + exp;
+    ExpTotal = static_cast<int>(std::clamp<long long>(total, 0, std::numeric_limits<int>::max()));
     UpdateExp();
     Save();
 }
@@ -182,10 +219,40 @@ void SceneTown::GainExp(int exp) {
 
 void SceneTown::Save() {
     if (InLoading) return;
-    PlayerPrefs::Save();
+    dirty_ = true;
+}
+
+bool SceneTown::SaveNow() {
+    if (InLoading) return false;
+    dirty_ = false;
     const std::string text = SaveText();
-    if (townfile::WriteWithBackup(Files::DocumentsFolder(), configFilename, text, fileKnownGood_))
+    // Never replace a file that reads with one that does not.
+    std::string error;
+    if (!townfile::ReadsBack(text, UseEncryption, LimitsFromDatabase(Ground()), error)) {
+        Log::Error("SceneTown: the town was not saved, its text would not read back (" + error +
+                   "); the file on disk is kept");
+        return false;
+    }
+    // The keys a town file depends on are written with it, when they changed.
+    bool ok = PlayerPrefs::SaveIfChanged();
+    const std::string folder = Files::DocumentsFolder();
+    if (townfile::WriteWithBackup(folder, configFilename, text, fileKnownGood_)) {
         fileKnownGood_ = true;
+    } else {
+        ok = false;
+    }
+    if (ok) {
+        if (saveFailureShown_) Log::Info("SceneTown: saving works again");
+        saveFailureShown_ = false;
+        saveNotice.clear();
+    } else if (!saveFailureShown_) {
+        // Told once; the next save tries again all the same.
+        saveFailureShown_ = true;
+        saveNotice = Localisation::GetStringWithValues("notice_save_failed", folder);
+        Log::Error("SceneTown: " + saveNotice);
+        ShowNotice(saveNotice);
+    }
+    return ok;
 }
 
 std::string SceneTown::SaveText() const {
@@ -198,7 +265,10 @@ std::string SceneTown::SaveText() const {
         root.append_child(name).append_attribute("value") = value.c_str();
     };
     add("ConfigVersion", std::to_string(ConfigVersion));
-    add("Time", culture::FormatDateTime(BETime::getrealtime()));
+    // A stored moment never goes back, even when the device clock did.
+    DateTime now = BETime::getrealtime();
+    if (now.ToSeconds() < lastStoredTime_.ToSeconds()) now = lastStoredTime_;
+    add("Time", culture::FormatDateTime(now));
     add("ExpTotal", std::to_string(ExpTotal));
     add("Gem", townfile::NumberText(Gem.Target()));
     add("Gold", townfile::NumberText(Gold.Target()));
@@ -227,6 +297,12 @@ std::string SceneTown::getGameSave() const {
 }
 
 bool SceneTown::WriteToSave(const std::string& newsave) {
+    std::string error;
+    if (!townfile::ReadsBack(newsave, UseEncryption, LimitsFromDatabase(Ground()), error)) {
+        Log::Error("SceneTown: the town text given does not read as a town (" + error +
+                   "); the file on disk is kept");
+        return false;
+    }
     bool ok = townfile::WriteWithBackup(Files::DocumentsFolder(), configFilename, newsave, true);
     // What was written has not been read by this town yet: the next save must not make it
     // the backup in place of the town that is known to read.
@@ -274,36 +350,39 @@ SceneTown::HandOver SceneTown::TakeBattleHandOver() {
     return change;
 }
 
+std::string SceneTown::LoadNoticeText(const townfile::ReadOutcome& outcome) const {
+    const std::string kept = JoinNames(outcome.keptAside);
+    if (!outcome.town)
+        return outcome.anyFileFound ? Localisation::GetStringWithValues("notice_town_new", kept)
+                                    : std::string();
+    std::string text;
+    if (outcome.source == townfile::ReadSource::Backup)
+        text = outcome.problems.empty()
+                   ? Localisation::GetString("notice_town_restored")
+                   : Localisation::GetStringWithValues("notice_town_backup", kept);
+    if (!outcome.dropped.empty()) {
+        std::string copy = outcome.keptAside.empty() ? std::string() : outcome.keptAside.back();
+        if (!text.empty()) text += "\n";
+        text += Localisation::GetStringWithValues("notice_town_dropped",
+                                                  static_cast<int>(outcome.dropped.size()), copy);
+    }
+    return text;
+}
+
 void SceneTown::Load() {
     HandOver change = TakeBattleHandOver();
     townfile::ReadOutcome outcome = townfile::ReadBest(Files::DocumentsFolder(), configFilename,
-                                                       UseEncryption, LimitsFromDatabase());
-    loadNotice.clear();
-    const std::string kept = outcome.keptAside.empty() ? std::string()
-                                                       : " The damaged file was kept as " +
-                                                             outcome.keptAside.front() + ".";
+                                                       UseEncryption, LimitsFromDatabase(Ground()));
+    loadNotice = LoadNoticeText(outcome);
+    if (!loadNotice.empty()) Log::Warning("SceneTown: " + loadNotice);
     if (!outcome.town) {
-        if (outcome.anyFileFound) {
-            loadNotice =
-                "Your town could not be read and there was no good copy of it, so a new "
-                "town was started." +
-                kept;
-            Log::Error("SceneTown: " + loadNotice);
-        }
         NewTown();
         return;
     }
-    if (outcome.source == townfile::ReadSource::Backup) {
-        loadNotice =
-            outcome.problems.empty()
-                ? "Your town was restored from its last good copy."
-                : "Your town file could not be read, so its last good copy was loaded." + kept;
-        Log::Warning("SceneTown: " + loadNotice);
-    }
     bFirstRun = false;
     ApplyTown(outcome.town->root, change);
-    // What was read is known to read; once it is rewritten it may become the backup.
-    fileKnownGood_ = outcome.source == townfile::ReadSource::File;
+    // What was read unmended is known to read; once it is rewritten it may become the backup.
+    fileKnownGood_ = outcome.source == townfile::ReadSource::File && outcome.dropped.empty();
     minesWarCost();
     if (BEGround* g = Ground()) g->CapacityCheck();
     StartRoutine(saveAfter(1));
@@ -319,9 +398,11 @@ void SceneTown::ApplyTown(const pugi::xml_node& root, const HandOver& change) {
             ConfigVersion = static_cast<int>(
                 townfile::ParseWhole(e.attribute("value").value()).value_or(ConfigVersion));
         } else if (name == "Time") {
-            if (auto written = culture::ParseDateTime(e.attribute("value").value()))
+            if (auto written = culture::ParseDateTime(e.attribute("value").value())) {
                 BETime::timeAfterLastRun =
                     static_cast<double>(BETime::getrealtime().ToSeconds() - written->ToSeconds());
+                lastStoredTime_ = *written;
+            }
         } else if (name == "ExpTotal") {
             ExpTotal =
                 static_cast<int>(townfile::ParseWhole(e.attribute("value").value()).value_or(0));
@@ -352,24 +433,29 @@ void SceneTown::NewTown() {
     g->BuildingAdd(kTownHall, 1, Vec3(0, 0, 0));
     g->BuildingAdd(kWorkerHut, 1, Vec3(4, 0, 0));
     mainaddbuilding(16, 15, 8);
-    Save();
+    // Written once, complete: a kill during the first start leaves no file or the whole town.
+    SaveNow();
     bFirstRun = true;
     g->CapacityCheck();
 }
 
 void SceneTown::minesWarCost() {
-    Gold.ChangeDelta(-prefs::mineswar.Get());
+    const float cost = prefs::mineswar.Get();
+    if (std::isfinite(cost))
+        Gold.ChangeDelta(-cost);
+    else
+        Log::Warning("SceneTown: the stored war cost does not read as a number; it is dropped");
     prefs::mineswar.Delete();
 }
 
-void SceneTown::ShowNotice() {
+void SceneTown::ShowNotice(const std::string& text) {
     GameObject* panel = GameObject::Find("PanelOverlay");
     GameObject* notice = panel ? panel->FindChild("Notice") : nullptr;
     if (!notice) return;
-    notice->SetActive(!loadNotice.empty());
-    if (loadNotice.empty()) return;
+    notice->SetActive(!text.empty());
+    if (text.empty()) return;
     if (GameObject* textObject = notice->FindChild("Text"))
-        if (Text* t = textObject->GetComponent<Text>()) t->setText(loadNotice);
+        if (Text* t = textObject->GetComponent<Text>()) t->setText(text);
     Ref<GameObject> shown = notice;
     Invoke(
         [shown] {

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/io/Culture.h"
 #include "platform/ui/Text.h"
 #include "town/BENumber.h"
 #include "town/SceneBase.h"
+#include "town/TownSave.h"
 
 namespace hw {
 
@@ -41,12 +44,22 @@ class SceneTown : public SceneBase {
 
     // What went wrong with the town file at the last load, for the player; empty when nothing.
     std::string loadNotice;
+    // Shown once when saving fails (read-only folder, full disk); empty while saving works.
+    std::string saveNotice;
 
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
+    // Asks for a save: the town is marked dirty and saved once at the end of the frame, however
+    // many changes asked for it (a catch-up frame finishes dozens of jobs).
     void Save() override;
+    // Writes the town now (and the preferences, when they changed). The text must read back as
+    // a town with its hall, or the file on disk is kept and the reason logged. False when
+    // nothing was written.
+    bool SaveNow();
+    bool saveRequested() const { return dirty_; }
     void Load() override;
     void GainExp(int exp) override;
 
@@ -82,10 +95,22 @@ class SceneTown : public SceneBase {
     HandOver TakeBattleHandOver();
     void ApplyTown(const pugi::xml_node& root, const HandOver& change);
     void NewTown();
-    void ShowNotice();
+    void ShowNotice(const std::string& text);
+    std::string LoadNoticeText(const townfile::ReadOutcome& outcome) const;
     BEGround* Ground() const;
 
+    // Runs the requested save after everything else in the frame has had its turn.
+    struct EndOfFrameSave : EngineSystem {
+        SceneTown* town = nullptr;
+        void OnLateFrame() override;
+    };
+    EndOfFrameSave endOfFrame_;
+    Engine* engine_ = nullptr;
+
+    bool dirty_ = false;
     bool fileKnownGood_ = false;  // the file on disk is one this town read or wrote
+    bool saveFailureShown_ = false;
+    DateTime lastStoredTime_{};  // the file's moment at load; a save never writes an earlier one
 };
 
 }  // namespace hw

@@ -53,151 +53,233 @@ struct StringWriter : pugi::xml_writer {
     }
 };
 
-// Checks of one element; each answers false with a description of the fault.
-class Checker {
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+// Tile positions far beyond any grid are damage, and would not survive the trip through int.
+constexpr double kTileLimit = 1e6;
+// Timers and amounts beyond this are damage (no real value comes near it).
+constexpr double kAmountLimit = 1e30;
+constexpr int kTownHall = 0;
+constexpr int kScenery = 10;
+
+// Walks a town's elements once. Each fault either mends the document (the element is dropped,
+// or its one attribute falls back to its start value, whichever keeps more of the town) or, in
+// strict mode, stops at the first fault. Faults are described for the log and the player.
+class Mender {
   public:
-    explicit Checker(std::string& error) : error_(error) {}
+    Mender(const TownLimits& limits, bool mend) : limits_(limits), mend_(mend) {}
 
-    bool Fail(const pugi::xml_node& node, const std::string& what) {
-        error_ = std::string("<") + node.name() + "> " + what;
-        return false;
-    }
+    TownRepairs repairs;
+    bool stopped = false;  // strict mode met a fault
 
-    bool Number(const pugi::xml_node& node, const pugi::xml_attribute& a,
-                double limit = std::numeric_limits<double>::max(), double* out = nullptr) {
-        auto v = ParseNumber(a.value());
-        if (!v || !std::isfinite(*v) || std::fabs(*v) > limit)
-            return Fail(node, std::string(a.name()) + " '" + a.value() + "' is not a number");
-        if (out) *out = *v;
-        return true;
-    }
-    bool Number(const pugi::xml_node& node, const char* attr, bool required) {
-        pugi::xml_attribute a = node.attribute(attr);
-        if (!a) return required ? Fail(node, std::string("has no ") + attr) : true;
-        return Number(node, a);
-    }
-
-    bool Integer(const pugi::xml_node& node, const pugi::xml_attribute& a, long long min,
-                 long long max, long long* out = nullptr) {
-        auto v = ParseWhole(a.value());
-        if (!v)
-            return Fail(node, std::string(a.name()) + " '" + a.value() + "' is not a whole number");
-        if (*v < min || *v > max)
-            return Fail(node, std::string(a.name()) + " " + a.value() + " is out of range");
-        if (out) *out = *v;
-        return true;
-    }
-    bool Integer(const pugi::xml_node& node, const char* attr, bool required, long long min,
-                 long long max, long long* out = nullptr) {
-        pugi::xml_attribute a = node.attribute(attr);
-        if (!a) return required ? Fail(node, std::string("has no ") + attr) : true;
-        return Integer(node, a, min, max, out);
-    }
-
-    bool Boolean(const pugi::xml_node& node, const pugi::xml_attribute& a) {
-        bool ignored = false;
-        if (ParseBool(a.value(), ignored)) return true;
-        return Fail(node, std::string(a.name()) + " '" + a.value() + "' is neither True nor False");
-    }
-
-    bool Date(const pugi::xml_node& node) {
-        pugi::xml_attribute a = node.attribute("value");
-        if (!a) return Fail(node, "has no value");
-        if (!culture::ParseDateTime(a.value()))
-            return Fail(node, std::string("value '") + a.value() + "' is not a date");
-        return true;
+    void Run(pugi::xml_node root) {
+        std::vector<int> counts(limits_.levelsPerType.size(), 0);
+        for (pugi::xml_node e = root.first_child(); e && !stopped;) {
+            pugi::xml_node next = e.next_sibling();
+            if (e.type() == pugi::node_element) Element(root, e, counts);
+            e = next;
+        }
     }
 
   private:
-    std::string& error_;
+    // Records a fault; answers true when the caller should mend it (mending mode).
+    bool Fault(const pugi::xml_node& e, const std::string& what) {
+        std::string where = std::string("<") + e.name();
+        if (pugi::xml_attribute type = e.attribute("Type"))
+            where += std::string(" Type=\"") + type.value() + "\"";
+        repairs.faults.push_back(where + "> " + what);
+        if (!mend_) stopped = true;
+        return mend_;
+    }
+
+    static bool Finite(const pugi::xml_attribute& a, double limit, double* out = nullptr) {
+        auto v = ParseNumber(a.value());
+        if (!v || !std::isfinite(*v) || std::fabs(*v) > limit) return false;
+        if (out) *out = *v;
+        return true;
+    }
+    static bool Whole(const pugi::xml_attribute& a, long long min, long long max,
+                      long long* out = nullptr) {
+        auto v = ParseWhole(a.value());
+        if (!v || *v < min || *v > max) return false;
+        if (out) *out = *v;
+        return true;
+    }
+    static std::string Quoted(const pugi::xml_attribute& a) {
+        return std::string(a.name()) + " '" + a.value() + "'";
+    }
+
+    void Element(pugi::xml_node root, pugi::xml_node e, std::vector<int>& counts) {
+        const std::string_view name = e.name();
+        pugi::xml_attribute value = e.attribute("value");
+        bool bad = false;
+        std::string what;
+        if (name == "Building") {
+            Building(root, e, counts);
+            return;
+        } else if (name == "ConfigVersion" || name == "ExpTotal") {
+            bad = !value || !Whole(value, name == "ExpTotal" ? 0 : -kIntMax, kIntMax);
+            what = value
+                       ? "value '" + std::string(value.value()) + "' is not a whole number in range"
+                       : "has no value";
+        } else if (name == "Time") {
+            bad = !value || !culture::ParseDateTime(value.value());
+            what = value ? "value '" + std::string(value.value()) +
+                               "' is not a date; no time counts as passed"
+                         : "has no value";
+        } else if (name == "Gem" || name == "Gold" || name == "Elixir" || name == "Shield" ||
+                   name == "emtiyaz") {
+            bad = !value || !Finite(value, std::numeric_limits<double>::max());
+            what = value ? "value '" + std::string(value.value()) + "' is not a number"
+                         : "has no value";
+        }
+        // The value keeps its start value.
+        if (bad && Fault(e, what)) root.remove_child(e);
+    }
+
+    void Building(pugi::xml_node root, pugi::xml_node e, std::vector<int>& counts) {
+        long long type = -1, level = 0;
+        pugi::xml_attribute typeAttr = e.attribute("Type");
+        const long long typeCount = static_cast<long long>(limits_.levelsPerType.size());
+        if (!typeAttr || !Whole(typeAttr, 0, typeCount - 1, &type)) {
+            if (Fault(e, typeAttr ? "names a building type that does not exist" : "has no Type"))
+                root.remove_child(e);
+            return;
+        }
+        const int levels = limits_.levelsPerType[static_cast<std::size_t>(type)];
+        pugi::xml_attribute levelAttr = e.attribute("Level");
+        if (!levelAttr || !Whole(levelAttr, 0, kIntMax, &level)) {
+            if (!Fault(e, (levelAttr ? Quoted(levelAttr) + " is not a level" : "has no Level") +
+                              "; it stands at level 1"))
+                return;
+            level = 1;
+            SetAttribute(e, "Level", "1");
+        } else if (level > levels) {
+            if (!Fault(e, "has level " + std::to_string(level) +
+                              ", which this type does not have;"
+                              " it stands at level " +
+                              std::to_string(levels)))
+                return;
+            level = levels;
+            SetAttribute(e, "Level", std::to_string(levels));
+        }
+        bool building = false;
+        ParseBool(e.attribute("InUpgrade").value(), building);
+        if (type == kTownHall && level == 0 && !building && mend_) {
+            // The game may write this (it never drops its hall); read, it stands at level 1, as
+            // a level-0 building not under construction would be taken away as a purchase
+            // never made.
+            level = 1;
+            SetAttribute(e, "Level", "1");
+        }
+        // Attributes that fall back to their start value when they do not read.
+        for (pugi::xml_attribute a = e.first_attribute(); a && !stopped;) {
+            pugi::xml_attribute next = a.next_attribute();
+            const std::string_view n = a.name();
+            bool ok = true;
+            if (n == "TilePosX" || n == "TilePosY")
+                ok = Finite(a, kTileLimit);
+            else if (n == "InUpgrade" || n == "UpgradeCompleted") {
+                bool ignored = false;
+                ok = ParseBool(a.value(), ignored);
+            } else if (n == "UpgradeTimeLeft" || n == "Production")
+                ok = Finite(a, kAmountLimit);
+            else if (n == "stufChild")
+                ok = Whole(a, 0, 22);
+            if (!ok && Fault(e, Quoted(a) + " does not read; it is reset")) e.remove_attribute(a);
+            a = next;
+        }
+        if (stopped) return;
+        // No upgrade beyond the top level (scenery keeps its removal in these attributes).
+        bool inUpgrade = false;
+        ParseBool(e.attribute("InUpgrade").value(), inUpgrade);
+        if (type != kScenery && level >= levels && inUpgrade) {
+            if (!Fault(e, "is upgrading past its top level; the upgrade is cancelled")) return;
+            SetAttribute(e, "InUpgrade", "False");
+            SetAttribute(e, "UpgradeCompleted", "False");
+            SetAttribute(e, "UpgradeTimeLeft", "0");
+        }
+        for (pugi::xml_node child = e.first_child(); child && !stopped;) {
+            pugi::xml_node next = child.next_sibling();
+            const std::string_view cn = child.name();
+            if (cn == "Unit")
+                Units(child);
+            else if (cn == "GenQue")
+                Queue(e, child);
+            child = next;
+        }
+        if (stopped) return;
+        // Never more of a type than the highest town-hall level allows: the first ones stay.
+        int& count = counts[static_cast<std::size_t>(type)];
+        const int cap = Cap(static_cast<std::size_t>(type));
+        if (count >= cap) {
+            ++repairs.overLimit;
+            if (Fault(e, "is one more than a town may hold; it is left out")) root.remove_child(e);
+            return;
+        }
+        ++count;
+        ++repairs.buildings;
+        if (type == kTownHall) repairs.hasTownHall = true;
+    }
+
+    int Cap(std::size_t type) const {
+        if (type < limits_.maxCountPerType.size() && limits_.maxCountPerType[type] > 0)
+            return limits_.maxCountPerType[type];
+        // Types the player does not build (scenery): as many as the grid could hold.
+        if (limits_.gridTiles > 0) {
+            int area =
+                type < limits_.tilesPerType.size() ? std::max(1, limits_.tilesPerType[type]) : 1;
+            return std::max(1, limits_.gridTiles / area);
+        }
+        return std::numeric_limits<int>::max();
+    }
+
+    // A troop list keeps every count that reads; the others are 0.
+    void Units(pugi::xml_node unit) {
+        pugi::xml_attribute v = unit.attribute("value");
+        if (!v) {
+            if (Fault(unit, "has no value; the camp is empty")) unit.parent().remove_child(unit);
+            return;
+        }
+        const std::string list = v.value();
+        std::string mended;
+        bool bad = false;
+        std::size_t start = 0;
+        while (!list.empty() && start <= list.size()) {
+            std::size_t comma = list.find(',', start);
+            if (comma == std::string::npos) comma = list.size();
+            auto n = ParseWhole(list.substr(start, comma - start).c_str());
+            const bool ok = n && *n >= 0 && *n <= kIntMax;
+            bad = bad || !ok;
+            if (!mended.empty() || start > 0) mended += ",";
+            mended += ok ? std::to_string(*n) : "0";
+            start = comma + 1;
+        }
+        if (bad && Fault(unit, "value '" + list + "' has counts that do not read; they are 0"))
+            v.set_value(mended.c_str());
+    }
+
+    void Queue(pugi::xml_node building, pugi::xml_node q) {
+        pugi::xml_attribute unit = q.attribute("unitID"), count = q.attribute("Count"),
+                            left = q.attribute("timeLeft");
+        std::string what;
+        if (!unit || !Whole(unit, 0, limits_.troopTypeCount - 1))
+            what = "names a troop type that does not exist";
+        else if (!count || !Whole(count, 0, kIntMax))
+            what = "has no troop count that reads";
+        else if (left && !Finite(left, kAmountLimit))
+            what = Quoted(left) + " does not read";
+        if (!what.empty() && Fault(q, what + "; the entry is dropped")) building.remove_child(q);
+    }
+
+    void SetAttribute(pugi::xml_node e, const char* name, const std::string& value) {
+        pugi::xml_attribute a = e.attribute(name);
+        if (!a) a = e.append_attribute(name);
+        a.set_value(value.c_str());
+    }
+
+    const TownLimits& limits_;
+    bool mend_;
 };
-
-constexpr long long kIntMax = std::numeric_limits<int>::max();
-constexpr long long kIntMin = std::numeric_limits<int>::min();
-// Tile positions far beyond any grid are damage, and would not survive the trip through int.
-constexpr double kTileLimit = 1e6;
-
-bool ValidateBuilding(const pugi::xml_node& e, const TownLimits& limits, Checker& c) {
-    // One pass over the attributes; towns hold hundreds of buildings.
-    pugi::xml_attribute typeAttr, levelAttr, xAttr, yAttr;
-    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
-        const char* n = a.name();
-        auto is = [n](const char* name) { return std::strcmp(n, name) == 0; };
-        bool ok = true;
-        switch (n[0]) {
-            case 'T':
-                if (is("Type"))
-                    typeAttr = a;
-                else if (is("TilePosX"))
-                    xAttr = a;
-                else if (is("TilePosY"))
-                    yAttr = a;
-                break;
-            case 'L':
-                if (is("Level")) levelAttr = a;
-                break;
-            case 'I':
-                if (is("InUpgrade")) ok = c.Boolean(e, a);
-                break;
-            case 'U':
-                if (is("UpgradeCompleted"))
-                    ok = c.Boolean(e, a);
-                else if (is("UpgradeTimeLeft"))
-                    ok = c.Number(e, a, 1e30);
-                break;
-            case 'P':
-                if (is("Production")) ok = c.Number(e, a, 1e30);
-                break;
-            case 's':
-                if (is("stufChild")) ok = c.Integer(e, a, 0, 22);
-                break;
-            default:
-                break;
-        }
-        if (!ok) return false;
-    }
-    for (auto [attr, name] : {std::pair{typeAttr, "Type"}, std::pair{levelAttr, "Level"},
-                              std::pair{xAttr, "TilePosX"}, std::pair{yAttr, "TilePosY"}})
-        if (!attr) return c.Fail(e, std::string("has no ") + name);
-    long long type = 0, level = 0;
-    const long long typeCount = static_cast<long long>(limits.levelsPerType.size());
-    if (!c.Integer(e, typeAttr, kIntMin, kIntMax, &type)) return false;
-    if (type < 0 || type >= typeCount)
-        return c.Fail(e, "names building type " + std::to_string(type) + ", which does not exist");
-    if (!c.Integer(e, levelAttr, kIntMin, kIntMax, &level)) return false;
-    const int levels = limits.levelsPerType[static_cast<std::size_t>(type)];
-    if (level < 0 || level > levels)
-        return c.Fail(e, "has level " + std::to_string(level) + ", which building type " +
-                             std::to_string(type) + " does not have");
-    if (!c.Number(e, xAttr, kTileLimit) || !c.Number(e, yAttr, kTileLimit)) return false;
-    for (pugi::xml_node child = e.first_child(); child; child = child.next_sibling()) {
-        const char* name = child.name();
-        if (std::strcmp(name, "Unit") == 0) {
-            pugi::xml_attribute v = child.attribute("value");
-            if (!v) return c.Fail(child, "has no value");
-            std::string list = v.value();
-            std::size_t start = 0;
-            while (!list.empty() && start <= list.size()) {
-                std::size_t comma = list.find(',', start);
-                if (comma == std::string::npos) comma = list.size();
-                auto n = ParseWhole(list.substr(start, comma - start).c_str());
-                if (!n || *n < 0 || *n > kIntMax)
-                    return c.Fail(child, "value '" + list + "' is not a list of troop counts");
-                start = comma + 1;
-            }
-        } else if (std::strcmp(name, "GenQue") == 0) {
-            if (!c.Integer(child, "unitID", true, 0, kIntMax, nullptr)) return false;
-            long long unit = child.attribute("unitID").as_llong();
-            if (unit >= limits.troopTypeCount)
-                return c.Fail(
-                    child, "names troop type " + std::to_string(unit) + ", which does not exist");
-            if (!c.Integer(child, "Count", true, 0, kIntMax, nullptr) ||
-                !c.Number(child, "timeLeft", false))
-                return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -243,6 +325,9 @@ std::optional<long long> ParseWhole(const char* text) {
 }
 
 std::string NumberText(float value) {
+    // The reader refuses NaN and infinity; one value reset costs less than a town that does
+    // not read back.
+    if (!std::isfinite(value)) return "0";
     // Whole amounts (nearly every value of the file) are written as they are.
     if (value == std::trunc(value) && std::fabs(value) < 1e7f)
         return WholeText(static_cast<long long>(value));
@@ -250,6 +335,7 @@ std::string NumberText(float value) {
 }
 
 std::string NumberText(double value) {
+    if (!std::isfinite(value)) return "0";
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return WholeText(static_cast<long long>(value));
     return culture::General(value);
@@ -317,23 +403,29 @@ std::unique_ptr<TownDocument> Parse(const std::string& text, bool packed, std::s
     return town;
 }
 
+TownRepairs Mend(pugi::xml_node root, const TownLimits& limits) {
+    Mender m(limits, true);
+    m.Run(root);
+    return std::move(m.repairs);
+}
+
 bool Validate(const pugi::xml_node& root, const TownLimits& limits, std::string& error) {
-    Checker c(error);
-    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
-        if (e.type() != pugi::node_element) continue;
-        const std::string_view name = e.name();
-        if (name == "Building") {
-            if (!ValidateBuilding(e, limits, c)) return false;
-        } else if (name == "ConfigVersion" || name == "ExpTotal") {
-            if (!c.Integer(e, "value", true, kIntMin, kIntMax)) return false;
-        } else if (name == "Time") {
-            if (!c.Date(e)) return false;
-        } else if (name == "Gem" || name == "Gold" || name == "Elixir" || name == "Shield" ||
-                   name == "emtiyaz") {
-            if (!c.Number(e, "value", true)) return false;
-        }
+    Mender m(limits, false);
+    m.Run(root);
+    if (!m.repairs.faults.empty()) {
+        error = m.repairs.faults.front();
+        return false;
+    }
+    if (limits.requireTownHall && !m.repairs.hasTownHall) {
+        error = "the town has no town hall";
+        return false;
     }
     return true;
+}
+
+bool ReadsBack(const std::string& text, bool packed, const TownLimits& limits, std::string& error) {
+    std::unique_ptr<TownDocument> town = Parse(text, packed, error);
+    return town && Validate(town->root, limits, error);
 }
 
 std::string Write(const pugi::xml_document& doc, bool packed) {
@@ -396,6 +488,28 @@ std::string KeepAside(const std::string& folder, const std::string& fileName,
     return name;
 }
 
+namespace {
+// True when a file already kept aside holds exactly `text`: a damaged file is kept once, however
+// often it is read before the town is saved again.
+bool AlreadyKept(const std::string& folder, const std::string& townFileName,
+                 const std::string& text) {
+    const std::string stem = Stem(townFileName) + ".damaged";
+    for (const std::string& path : Files::List(folder, stem + "*" + Extension(townFileName)))
+        if (auto kept = Files::ReadAll(path); kept && *kept == text) return true;
+    return false;
+}
+
+std::string KeepCopyAside(const std::string& folder, const std::string& townFileName,
+                          const std::string& text) {
+    if (AlreadyKept(folder, townFileName, text)) return {};
+    std::string name = DamagedName(townFileName);
+    for (int n = 2; Files::Exists(Files::Join(folder, name)) && n < 100; ++n)
+        name = Stem(townFileName) + ".damaged-" + std::to_string(n) + Extension(townFileName);
+    if (!Files::WriteAllAtomic(Files::Join(folder, name), text)) return {};
+    return name;
+}
+}  // namespace
+
 ReadOutcome ReadBest(const std::string& folder, const std::string& fileName, bool packed,
                      const TownLimits& limits) {
     ReadOutcome outcome;
@@ -406,13 +520,30 @@ ReadOutcome ReadBest(const std::string& folder, const std::string& fileName, boo
         outcome.anyFileFound = true;
         std::string error;
         std::unique_ptr<TownDocument> town;
-        if (auto text = Files::ReadAll(path)) {
+        TownRepairs repairs;
+        std::optional<std::string> text = Files::ReadAll(path);
+        if (text) {
             town = Parse(*text, packed, error);
-            if (town && !Validate(town->root, limits, error)) town.reset();
+            if (town) {
+                repairs = Mend(town->root, limits);
+                if (limits.requireTownHall && !repairs.hasTownHall) {
+                    error =
+                        repairs.buildings == 0 ? "it holds no buildings" : "it has no town hall";
+                    town.reset();
+                }
+            }
         } else {
             error = "it could not be read";
         }
         if (town) {
+            if (!repairs.faults.empty()) {
+                // The rest of the town loads; the file as it was is kept for whoever looks.
+                for (const std::string& f : repairs.faults)
+                    Log::Warning("town load: " + path + ": " + f);
+                std::string kept = KeepCopyAside(folder, fileName, *text);
+                if (!kept.empty()) outcome.keptAside.push_back(kept);
+                outcome.dropped = std::move(repairs.faults);
+            }
             outcome.town = std::move(town);
             outcome.source = i == 0 ? ReadSource::File : ReadSource::Backup;
             return outcome;

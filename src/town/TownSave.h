@@ -7,8 +7,16 @@
 // when the file itself is missing.
 //
 // Reading: the file is parsed and every value checked before the town touches any of it. A file
-// that fails is moved aside as "<stem>.damaged.xml" (numbered when that name is taken) and the
-// backup is tried the same way; only when neither reads does a new town start.
+// that is not well-formed, whose root is not <Map>, or that has no town hall is moved aside as
+// "<stem>.damaged.xml" (numbered when that name is taken) and the backup is tried the same way;
+// only when neither reads does a new town start. Inside a file that reads, an element with a bad
+// value is dropped (or its one bad attribute falls back to its start value, whichever keeps more
+// of the town), buildings beyond what a town may hold are left out, the rest loads, and a copy
+// of the file as it was is kept aside once under the damaged name.
+//
+// Writing a town text that came from elsewhere (a copy from the game service): ReadsBack()
+// answers whether it reads as a town with its hall, and WriteWithBackup() puts it in place
+// keeping the file it replaces as the backup.
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
@@ -23,6 +31,21 @@ namespace hw {
 struct TownLimits {
     std::vector<int> levelsPerType;
     int troopTypeCount = 0;
+    // The most of each type a town may hold (the highest town-hall level's count); 0 for the
+    // types the player does not build, which are held to what fits on `gridTiles` tiles at
+    // `tilesPerType` tiles each (no limit when gridTiles is 0).
+    std::vector<int> maxCountPerType;
+    std::vector<int> tilesPerType;
+    int gridTiles = 0;
+    bool requireTownHall = true;  // a player's town without its hall is damaged
+};
+
+// What reading a town had to mend.
+struct TownRepairs {
+    std::vector<std::string> faults;  // one line per element dropped or value reset
+    int buildings = 0;                // buildings kept
+    int overLimit = 0;                // buildings left out as more than a town may hold
+    bool hasTownHall = false;
 };
 
 // A parsed town: `root` is the element whose children are the town's values (the `Map` root, or
@@ -39,9 +62,14 @@ namespace townfile {
 // escaped text of its children. Answers none and sets `error` when the text is not a town.
 std::unique_ptr<TownDocument> Parse(const std::string& text, bool packed, std::string& error);
 
-// Checks every element the town reads: numbers parse and are finite, booleans are True/False,
-// building types and levels exist, troop types exist. The first fault is described in `error`.
+// Mends a parsed town in place (see the top of this file) and says what it changed.
+TownRepairs Mend(pugi::xml_node root, const TownLimits& limits);
+// The strict check: every value reads (numbers finite, booleans True/False in any case, types
+// and levels that exist, troop types that exist), no type beyond its limit, and the town hall
+// there when the limits ask for it. The first fault is described in `error`.
 bool Validate(const pugi::xml_node& root, const TownLimits& limits, std::string& error);
+// Whether a town text reads back as a town that needs no mending.
+bool ReadsBack(const std::string& text, bool packed, const TownLimits& limits, std::string& error);
 
 // The file text of a document whose root is `Map`; with `packed` the root's children are
 // written as one text node.
@@ -81,6 +109,8 @@ struct ReadOutcome {
     // Names the damaged files were kept under, and what was wrong with them, for the player.
     std::vector<std::string> keptAside;
     std::vector<std::string> problems;
+    // What was dropped or reset inside the file that loaded.
+    std::vector<std::string> dropped;
     bool anyFileFound = false;
 };
 

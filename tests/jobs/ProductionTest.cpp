@@ -75,11 +75,11 @@ TEST_F(ProductionTest, CollectingMovesWhatFitsIntoTheStockAndShowsThePopup) {
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->text, "<color=lime>735</color>");
     EXPECT_EQ(popup->Name->text, "735");
-    EXPECT_NE(ReadFile(ConfigPath()).find(R"(<Gold value="10735.)"), std::string::npos);
-
     // The pop-up rises for a second and fades over its last third.
     const float y0 = popup->transform().position().y;
     Step(0.25f, 2);
+    // The collection was saved at the end of its frame.
+    EXPECT_NE(ReadFile(ConfigPath()).find(R"(<Gold value="10735.)"), std::string::npos);
     EXPECT_FLOAT_EQ(popup->opacity(), 1);
     EXPECT_NEAR(popup->transform().position().y - y0, 1.5f, 1e-3f);
     Step(1.0f / 3.0f);

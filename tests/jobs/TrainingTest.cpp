@@ -155,7 +155,7 @@ TEST_F(TrainingTest, CampsAndQueuesComeBackFromTheFileWithLossesSpreadOverTheCam
     ASSERT_EQ(yard->queUnitGen.size(), 1u);
     EXPECT_EQ(yard->queUnitGen[0].Count, 20);
     EXPECT_NEAR(yard->queUnitGen[0].timeLeft, 7, 0.05f);  // less the first frame
-    Town().Save();
+    Town().SaveNow();
     const std::string file = ReadFile(ConfigPath());
     EXPECT_NE(file.find(R"(<Unit value="0,0,2,0,0,0,0,0,0,0" />)"), std::string::npos);
     EXPECT_NE(file.find(R"(<Unit value="1,0,0,0,0,0,0,0,0,0" />)"), std::string::npos);

@@ -87,6 +87,7 @@ TEST_F(UpgradeTest, AnUpgradeThatTakesNoTimeEndsWithinTheCallAndSaves) {
     ASSERT_TRUE(quarry->Upgrade());
     EXPECT_EQ(quarry->Level, 2);
     EXPECT_FALSE(quarry->InUpgrade);
+    Step();  // the save runs at the end of the frame
     EXPECT_NE(ReadFile(ConfigPath()).find(R"(Type="3" Level="2")"), std::string::npos);
 }
 

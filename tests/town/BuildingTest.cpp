@@ -130,7 +130,7 @@ TEST_F(BuildingTest, SceneryShowsExactlyOneVariantAndKeepsItAcrossASave) {
     s->stufChild = 21;
     s->activestuf();
     EXPECT_EQ(shown(s), std::make_pair(1, 21));
-    Town().Save();
+    Town().SaveNow();
     Restart();
     ASSERT_TRUE(StartTown());
     Building* back = Of(10).at(0);

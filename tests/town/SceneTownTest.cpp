@@ -221,7 +221,7 @@ TEST_F(SceneTownTest, SaveWritesBuildingsAsTheFileFormGivesThem) {
     ASSERT_TRUE(yard->UnitGenAdd(2, 3));
     yard->queUnitGen[0].timeLeft = 4.5f;
     ASSERT_TRUE(rock->Landed && site->Landed && yard->Landed && !bought->OnceLanded);
-    Town().Save();
+    Town().SaveNow();
 
     const std::string file = ReadFile(ConfigPath());
     EXPECT_NE(
@@ -268,17 +268,18 @@ TEST_F(SceneTownTest, SaveWritesBuildingsAsTheFileFormGivesThem) {
 TEST_F(SceneTownTest, SavingWhileLoadingWritesNothing) {
     WriteFile(ConfigPath(), SmallTown());
     ASSERT_TRUE(StartTown());
-    Town().Save();
+    Town().SaveNow();
     const std::string before = ReadFile(ConfigPath());
     Town().InLoading = true;
     SceneTown::Gem.ChangeTo(7);
-    Town().Save();
+    Town().SaveNow();
     EXPECT_EQ(ReadFile(ConfigPath()), before);
 }
 
 TEST_F(SceneTownTest, ExperienceRaisesTheLevelAndSaves) {
     ASSERT_TRUE(StartTown());
     Town().GainExp(50);
+    Step();  // the save runs at the end of the frame
     EXPECT_EQ(SceneTown::Level, 2);
     EXPECT_EQ(SceneTown::Exp.Target(), 0);
     EXPECT_EQ(SceneTown::Exp.Max(), 100);
@@ -294,7 +295,7 @@ TEST_F(SceneTownTest, PackedTownReadsBackWhenTheSwitchIsOn) {
     town_ = BuildTownScene({false});
     town_->UseEncryption = true;
     Step();
-    Town().Save();
+    Town().SaveNow();
     const std::string packed = ReadFile(ConfigPath());
     EXPECT_EQ(packed.find("<Gold"), std::string::npos);  // escaped inside the one text
     EXPECT_NE(packed.find("&lt;Gold value=\"5000\""), std::string::npos);
@@ -316,20 +317,15 @@ struct Damage {
 
 const Damage kDamages[] = {
     {"cut short", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
-    {"a value that does not parse",
+    {"another root",
      [](const std::string& good) {
-         return std::regex_replace(good, std::regex("<Gold value=\"[^\"]*\""),
-                                   "<Gold value=\"1O00\"");
+         return std::regex_replace(good, std::regex("Map>"), "Town>");
      }},
-    {"an unknown building type",
+    {"no town hall",
      [](const std::string& good) {
-         return std::regex_replace(good, std::regex("Type=\"5\""), "Type=\"41\"");
+         return std::regex_replace(good, std::regex("<Building Type=\"0\"[^>]*/>"), "");
      }},
-    {"a level the type lacks",
-     [](const std::string& good) {
-         return std::regex_replace(good, std::regex("Type=\"0\" Level=\"1\""),
-                                   "Type=\"0\" Level=\"9\"");
-     }},
+    {"an empty map", [](const std::string&) { return std::string("<Map/>"); }},
 };
 
 TEST_F(SceneTownTest, ADamagedFileIsKeptAsideAndTheBackupLoads) {
@@ -338,7 +334,7 @@ TEST_F(SceneTownTest, ADamagedFileIsKeptAsideAndTheBackupLoads) {
         WriteFile(ConfigPath(), SmallTown("2000"));
         ASSERT_TRUE(StartTown());
         SceneTown::Gold.ChangeTo(3000);
-        Town().Save();  // the 2000 town is the backup now
+        Town().SaveNow();  // the 2000 town is the backup now
         const std::string good = ReadFile(ConfigPath());
         const std::string damaged = d.make(good);
         WriteFile(ConfigPath(), damaged);
@@ -384,7 +380,7 @@ TEST_F(SceneTownTest, WithoutAGoodCopyANewTownStartsAndTheDamagedFilesAreKept) {
 TEST_F(SceneTownTest, ACrashBetweenTheRenamesLeavesTheBackupToLoad) {
     WriteFile(ConfigPath(), SmallTown());
     ASSERT_TRUE(StartTown());
-    Town().Save();
+    Town().SaveNow();
     Restart();
     std::filesystem::rename(ConfigPath(), Doc("Config.backup.xml"));
     ASSERT_TRUE(StartTown());

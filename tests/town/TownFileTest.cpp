@@ -13,6 +13,7 @@ TownLimits Limits() {
     TownLimits l;
     l.levelsPerType = {6, 1, 6, 8, 8, 10, 10, 6, 5, 3, 8, 6, 5, 4};
     l.troopTypeCount = 10;
+    l.requireTownHall = false;
     return l;
 }
 

@@ -26,6 +26,11 @@ std::string& DocumentsState() {
     return folder;
 }
 
+bool& FallbackState() {
+    static bool fallback = false;
+    return fallback;
+}
+
 std::string ErrnoText(int err) {
     return std::strerror(err);
 }
@@ -94,14 +99,20 @@ const std::string& Files::DocumentsFolder() {
             Log::Error(std::string("Files: no per-user data folder (") + SDL_GetError() +
                        "); using the working folder");
             folder.assign(1, '.');
+            FallbackState() = true;
         }
         MakeFolders(folder);
     }
     return folder;
 }
 
+bool Files::DocumentsFolderIsFallback() {
+    return FallbackState();
+}
+
 void Files::SetDocumentsFolder(const std::string& folder) {
     DocumentsState() = folder.empty() ? std::string() : StripTrailingSeparators(folder);
+    FallbackState() = false;
     if (!DocumentsState().empty()) MakeFolders(DocumentsState());
     // The preferences live in the documents folder, so they follow it.
     PlayerPrefs::Reload();

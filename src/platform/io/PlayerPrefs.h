@@ -1,13 +1,15 @@
 #pragma once
 // The key-value preference store: ints, floats and strings in one file in the documents
-// folder ("prefs.xml"), written atomically on Flush (and on Save). A corrupt or unreadable file
-// is logged, kept aside as "prefs.corrupt.xml", and the store starts empty.
+// folder ("prefs.xml"), written atomically on Save. A file that is not a preference file at all
+// is logged, kept aside as "prefs.corrupt.xml" (then "prefs.corrupt-2.xml" …, never over an
+// earlier one), and the store starts empty; single entries that do not read are dropped, the
+// rest kept, and the file as it was is copied aside the same way.
 #include <string>
 
 namespace hw {
 
 class PlayerPrefs {
-public:
+  public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
@@ -17,7 +19,12 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    static void Save();  // writes the file now (the engine's flush)
+    // Writes the file now (the engine's flush); false (logged) when the disk refused, the values
+    // stay in memory then.
+    static bool Save();
+    // Writes the file only when something changed since it was read or last written.
+    static bool SaveIfChanged();
+    static bool HasUnsavedChanges();
     // Forgets what is in memory and reads the file again (after the documents folder changed).
     static void Reload();
 };

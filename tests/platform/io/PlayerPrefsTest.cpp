@@ -105,10 +105,6 @@ TEST_F(PlayerPrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         "",
         "<prefs><int key=\"a\" value=\"1\"/>",  // cut off mid-write by another program
         "<settings><int key=\"a\" value=\"1\"/></settings>",
-        "<prefs><int key=\"a\" value=\"1.5\"/></prefs>",
-        "<prefs><float key=\"a\" value=\"1,5\"/></prefs>",
-        "<prefs><int key=\"a\"/></prefs>",
-        "<prefs><bool key=\"a\" value=\"true\"/></prefs>",
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
@@ -128,6 +124,57 @@ TEST_F(PlayerPrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
         EXPECT_EQ(ReadRaw(Doc("prefs.corrupt.xml")), text);
     }
+}
+
+TEST_F(PlayerPrefsTest, OneBadEntryDropsOnlyThatEntryAndNoKeptFileIsOverwritten) {
+    const std::string bad[] = {
+        "<int key=\"a\" value=\"1.5\"/>",
+        "<float key=\"a\" value=\"1,5\"/>",
+        "<int key=\"a\"/>",
+        "<bool key=\"a\" value=\"true\"/>",
+    };
+    int kept = 0;
+    for (const std::string& entry : bad) {
+        SCOPED_TRACE(entry);
+        const std::string text = "<prefs><int key=\"tutfinished\" value=\"7\"/>" + entry +
+                                 "<string key=\"username\" value=\"ali\"/></prefs>";
+        WriteRaw(Doc("prefs.xml"), text);
+        Restart();
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+        EXPECT_EQ(PlayerPrefs::GetInt("tutfinished"), 7);
+        EXPECT_EQ(PlayerPrefs::GetString("username"), "ali");
+        // Each damaged file is kept under a name of its own.
+        ++kept;
+        const std::string aside =
+            kept == 1 ? "prefs.corrupt.xml" : "prefs.corrupt-" + std::to_string(kept) + ".xml";
+        EXPECT_EQ(ReadRaw(Doc(aside)), text);
+        // The next flush writes the file without the bad entry.
+        EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+        EXPECT_TRUE(PlayerPrefs::SaveIfChanged());
+        Restart();
+        EXPECT_EQ(PlayerPrefs::GetInt("tutfinished"), 7);
+        EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    }
+    EXPECT_EQ(ReadRaw(Doc("prefs.corrupt.xml")),
+              "<prefs><int key=\"tutfinished\" value=\"7\"/>" + bad[0] +
+                  "<string key=\"username\" value=\"ali\"/></prefs>");
+}
+
+TEST_F(PlayerPrefsTest, OnlyAChangeMakesTheNextFlushWrite) {
+    PlayerPrefs::SetInt("a", 1);
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_TRUE(PlayerPrefs::SaveIfChanged());
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    // The same value again, or deleting a key that is not there, changes nothing.
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::DeleteKey("missing");
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    fs::remove(Doc("prefs.xml"));
+    EXPECT_TRUE(PlayerPrefs::SaveIfChanged());
+    EXPECT_FALSE(fs::exists(Doc("prefs.xml")));
+    PlayerPrefs::DeleteKey("a");
+    EXPECT_TRUE(PlayerPrefs::SaveIfChanged());
+    EXPECT_TRUE(fs::exists(Doc("prefs.xml")));
 }
 
 TEST_F(PlayerPrefsTest, FollowsTheDocumentsFolder) {
