@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "camera/BECameraRTS.h"
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
 #include "grid/BEGround.h"
@@ -136,6 +137,7 @@ void SceneTown::Awake() {
 
 void SceneTown::Start() {
     Time::setTimeScale(1);
+    if (BECameraRTS::instance) BECameraRTS::instance->Listner = this;
     Load();
     UpdateExp();
     BEGround* g = Ground();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/BECameraRTSListner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -22,7 +23,7 @@ namespace hw {
 class BEGround;
 class Building;
 
-class SceneTown : public SceneBase {
+class SceneTown : public SceneBase, public BECameraRTSListner {
     HW_COMPONENT(SceneTown)
   public:
     static SceneTown* instance;
@@ -62,6 +63,16 @@ class SceneTown : public SceneBase {
     bool saveRequested() const { return dirty_; }
     void Load() override;
     void GainExp(int exp) override;
+
+    // Gestures from the camera (registered when the scene starts).
+    void OnTouchDown(Ray) override {}
+    void OnTouchUp(Ray) override {}
+    void OnTouch(Ray) override {}
+    void OnDragStart(Ray) override {}
+    void OnDragEnd(Ray) override {}
+    void OnDrag(Ray) override {}
+    void OnLongPress(Ray) override {}
+    void OnMouseWheel(float) override {}
 
     // The town file's text for the town as it is now.
     std::string SaveText() const;

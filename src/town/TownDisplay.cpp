@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/BECameraRTS.h"
 #include "grid/BEGround.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -86,17 +87,10 @@ void CurrencyBar(GameObject* canvas, const std::string& name, const std::string&
 }  // namespace
 
 void BuildTownDisplay() {
-    // The fixed isometric view: down 30°, turned 45°, looking at the town from its -x/-z side.
-    GameObject* root = GameObject::Create("CameraRoot");
-    GameObject* camObject = GameObject::Create("Main Camera", root);
-    camObject->setTag("MainCamera");
-    camObject->transform().setLocalRotation(math::Euler(30, 45, 0));
-    camObject->transform().setLocalPosition(camObject->transform().localRotation() *
-                                            Vec3(0, 0, -60));
-    Camera* cam = camObject->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 12;
-    cam->backgroundColor = Color::FromBytes(52, 92, 46);
+    // The isometric view: down 30°, turned 45°, looking at the town from its -x/-z side; the
+    // rig's root carries the turn and pans, the camera zooms.
+    BECameraRTS* rig = BECameraRTS::CreateRig(math::Euler(30, 45, 0), 60, 12);
+    if (rig->camMain) rig->camMain->backgroundColor = Color::FromBytes(52, 92, 46);
 
     GameObject* canvas = GameObject::Create("PanelOverlay");
     canvas->AddComponent<RectTransform>();

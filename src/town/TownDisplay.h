@@ -6,7 +6,7 @@ namespace hw {
 class BEGround;
 
 // The heads-up display "PanelOverlay" (currencies, experience, level, medals, shield, builders,
-// notices) and the fixed isometric camera rig "CameraRoot".
+// notices) and the isometric strategy camera rig "CameraRoot" (BECameraRTS).
 void BuildTownDisplay();
 // Grass, the lighter town area with its tile grid, under the ground's buildings.
 void BuildGroundLook(BEGround& ground);
