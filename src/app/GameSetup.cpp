@@ -1,10 +1,13 @@
 #include "app/GameSetup.h"
 
 #include "definitions/DefinitionComponents.h"
+#include "flow/BattlePlaceholderScene.h"
+#include "flow/FlowScenes.h"
 #include "flow/audioManager.h"
 #include "localisation/CultureSetter.h"
 #include "localisation/LocalisationComponents.h"
 #include "platform/core/SceneManager.h"
+#include "platform/host/AppHost.h"
 #include "town/JobComponents.h"
 #include "town/TownComponents.h"
 #include "town/TownScene.h"
@@ -22,7 +25,18 @@ void RegisterGameComponents() {
 }
 
 void RegisterGameScenes() {
+    // Build order: the loading screen must be 0, and the scene it loads by default 1.
+    SceneManager::Register("Loading", BuildLoadingScene);
+    SceneManager::Register("Logo", BuildLogoScene);
     SceneManager::Register("Town", [] { BuildTownScene(); });
+    RegisterBattlePlaceholderScene();
+}
+
+std::string StartScene(const AppOptions& options) {
+    // A player's start goes through the loading and logo screens; runs that count frames or
+    // play a script start in the town itself.
+    const bool playerStart = options.windowed() && options.input.empty();
+    return playerStart ? std::string() : std::string("Town");
 }
 
 }  // namespace hw

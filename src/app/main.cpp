@@ -8,11 +8,6 @@
 #include "app/GameSetup.h"
 #include "platform/host/AppHost.h"
 
-namespace {
-// The scene a plain start opens; `--scene Demo` shows the drawing demo instead.
-const char* const kStartScene = "Town";
-}  // namespace
-
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     hw::AppOptions options;
@@ -26,5 +21,6 @@ int main(int argc, char** argv) {
     hw::RegisterGameComponents();
     hw::RegisterGameScenes();
     hw::RegisterDemoScene();
-    return host.Run(kStartScene);
+    // `--scene Demo` shows the drawing demo instead.
+    return host.Run(hw::StartScene(options));
 }

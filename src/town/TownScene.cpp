@@ -4,6 +4,7 @@
 #include "definitions/TBDatabase.h"
 #include "flow/audioManager.h"
 #include "flow/backmusic.h"
+#include "flow/loadscene.h"
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,8 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
         BuildTownDisplay();
         UIInGame::Create();
         UIDialogMessage::Create();
+        // The clouds between town and battle hide the heads-up display.
+        loadscene::CreateInScene(GameObject::Find("PanelOverlay"));
     }
     // Sounds first: the town plays some while it loads.
     audioManager::CreateInScene();

@@ -3,7 +3,11 @@
 // game's scenes registered, for the scene-flow and sound tests.
 #include "app/GameSetup.h"
 #include "definitions/PrefKeys.h"
+#include "flow/levelLoader.h"
+#include "flow/loadscene.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "support/TownFixture.h"
 #include "town/JobHooks.h"
 
@@ -13,13 +17,27 @@ class FlowTest : public TownTest {
   protected:
     void SetUp() override {
         TownTest::SetUp();
-        JobHooks::Reset();
+        ResetFlow();
         AttachAudio();
     }
     void TearDown() override {
         DetachAudio();
-        JobHooks::Reset();
         TownTest::TearDown();
+        ResetFlow();
+    }
+    static void ResetFlow() {
+        JobHooks::Reset();
+        levelLoader::ResetStatics();
+        loadscene::ResetStatics();
+        Screen::SetSize(1280, 720);
+        InputState::Get().Reset();
+    }
+    // A tap as a player makes it: down in one frame, up in the next.
+    void Tap(Vec2 screen) {
+        inject::Press(screen);
+        Step();
+        inject::Release(screen);
+        Step();
     }
     void Restart() {
         DetachAudio();
