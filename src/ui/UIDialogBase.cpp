@@ -1,36 +1,18 @@
 #include "ui/UIDialogBase.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Builders.h"
 #include "ui/BETween.h"
 #include "ui/UIDialogMessage.h"
 
 namespace hw {
-namespace {
-
-// The frame in which the back key was acted on.
-struct BackKeyUse {
-    const Engine* engine = nullptr;
-    int frame = -1;
-    double realtime = -1;
-    bool Now() const {
-        return engine == Engine::current() && frame == Time::frameCount() &&
-               realtime == Time::realtimeSinceStartup();
-    }
-};
-BackKeyUse backKeyUse;
-
-}  // namespace
-
 bool UIDialogBase::BackKeyDown() {
-    return Input::backKeyDown() && !backKeyUse.Now();
+    return Input::backKeyDown();
 }
 
 void UIDialogBase::UseBackKey() {
-    backKeyUse = {Engine::current(), Time::frameCount(), Time::realtimeSinceStartup()};
+    Input::ConsumeBackKey();
 }
 
 GameObject* UIDialogBase::DialogCanvas(int sortingOrder) {

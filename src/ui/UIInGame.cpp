@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/BEObjectPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -31,7 +32,7 @@ GameObject* UIInGame::AddInGameUI(const GameObject* prefab, Transform* trObject,
     }
     GameObject* root = instance->InGameUIRoot.get();
     if (!root) root = instance->gameObject();
-    GameObject* label = GameObject::Instantiate(prefab, Vec3(1000), Quat(1, 0, 0, 0), root);
+    GameObject* label = BEObjectPool::Get().Spawn(prefab, root, Vec3(1000), Quat(1, 0, 0, 0));
     if (RectTransform* rt = label->GetComponent<RectTransform>()) {
         // Placed by its pivot from the root's bottom-left corner (canvas units).
         rt->SetAnchors({0, 0}, {0, 0});
@@ -48,15 +49,16 @@ void UIInGame::RemoveInGameUI(Transform* trObject) {
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const InGameUI& r) { return r.anchor && r.trObject == trObject; });
     if (it == list.end()) return;
-    if (GameObject* label = it->trUI.get()) GameObject::Destroy(label);
+    GameObject* label = it->trUI.get();
     list.erase(it);
+    if (label) BEObjectPool::Get().Unspawn(label);
 }
 
 void UIInGame::LateUpdate() {
     // Records whose anchor or label went away are dropped (the label of a lost anchor too).
     std::erase_if(InGameUIs, [](const InGameUI& r) {
         bool gone = !IsAlive(r.anchor.get()) || !IsAlive(r.trUI.get());
-        if (gone && r.trUI) GameObject::Destroy(r.trUI.get());
+        if (gone && IsAlive(r.trUI.get())) BEObjectPool::Get().Unspawn(r.trUI.get());
         return gone;
     });
     Camera* cam = Camera::main();

@@ -81,7 +81,7 @@ TEST_F(UIInGameTest, RecordsGoWithTheirAnchorOrLabel) {
     Step(2);
     ASSERT_EQ(manager_->InGameUIs.size(), 1u);
     EXPECT_EQ(manager_->InGameUIs[0].anchor.get(), c);
-    EXPECT_FALSE(labelOfA) << "the label of a lost anchor is destroyed";
+    EXPECT_FALSE(labelOfA && labelOfA->activeSelf()) << "the label of a lost anchor goes";
     UIInGame::RemoveInGameUI(&c->transform());
     Step();
     EXPECT_TRUE(manager_->InGameUIs.empty());
