@@ -1,10 +1,14 @@
 #include "town/SceneBase.h"
 
+#include "flow/audioManager.h"
 #include "grid/BEGround.h"
+#include "localisation/Localisation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "ui/UIDialogMessage.h"
 
 namespace hw {
 
@@ -14,8 +18,16 @@ void SceneBase::Configure(const Fields& fields) {
 }
 
 void SceneBase::SceneStep() {
-    // The exit question needs the message box, which the dialogs bring; until then the back
-    // key does nothing here.
+    // The back key in the town with nothing open asks whether to leave.
+    if (sceneType != SceneType::Town) return;
+    if (UIDialogMessage::dontHide || UIDialogMessage::InShowing || UIDialogMessage::isModalShow)
+        return;
+    if (!Input::backKeyDown()) return;
+    Input::ConsumeBackKey();
+    UIDialogMessage::Show(Localisation::GetString("exit_game_desc"),
+                          Localisation::GetString("yes") + "," + Localisation::GetString("no"),
+                          Localisation::GetString("exit_game_title"), nullptr,
+                          [this](int result) { MessageBoxResult(result); });
 }
 
 void SceneBase::Save() {
@@ -34,7 +46,11 @@ void SceneBase::Init(SceneType _sceneType) {
 }
 
 void SceneBase::MessageBoxResult(int result) {
-    if (result == 0) Engine::Get().RequestQuit();
+    audioManager::play("uiClick");
+    if (result != 0) return;
+    // Leaving saves first: nothing the player did is lost.
+    Save();
+    Engine::Get().RequestQuit();
 }
 
 }  // namespace hw

@@ -31,7 +31,7 @@ class SceneBase : public Component {
 
     // Stores the scene type and makes this controller the ground's scene.
     void Init(SceneType _sceneType);
-    // Answer of the exit question: the first button quits.
+    // Answer of the exit question: the first button saves and quits.
     void MessageBoxResult(int result);
 };
 

@@ -3,14 +3,20 @@
 #include <string>
 
 #include "camera/BECameraRTS.h"
+#include "flow/audioManager.h"
 #include "grid/BEGround.h"
+#include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GroundQuad.h"
+#include "platform/ui/Builders.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/UIOption.h"
+#include "ui/cucMaxResClick.h"
 
 namespace hw {
 namespace {
@@ -84,6 +90,18 @@ void CurrencyBar(GameObject* canvas, const std::string& name, const std::string&
     amount->color = Color::White();
 }
 
+void StorageButton(GameObject* bar, cucMaxResClick* info, int type) {
+    if (!bar) return;
+    Image* back = bar->GetComponent<Image>();
+    back->raycastTarget = true;
+    Button* button = bar->AddComponent<Button>();
+    button->setTargetGraphic(back);
+    button->onClick.AddListener([info, type] {
+        audioManager::play("uiClick");
+        info->oninfoclick(type);
+    });
+}
+
 }  // namespace
 
 void BuildTownDisplay() {
@@ -107,7 +125,7 @@ void BuildTownDisplay() {
     Panel(badge, Color::FromBytes(58, 112, 208), 20);
     Label(Inset("Level", exp, {4, 0, 206, 0}), 20, TextAnchor::MiddleCenter);
     Label(Inset("Caption", exp, {56, 0, 12, 22}), 11, TextAnchor::UpperLeft, Color(1, 1, 1, 0.7f))
-        ->setText("Experience");
+        ->setText(Localisation::GetString("hud_experience"));
 
     // Medals and shield under it.
     GameObject* cup = Element("LabelCup", canvas, {0, 1}, {0, 1}, {16, -60}, {130, 32});
@@ -128,7 +146,7 @@ void BuildTownDisplay() {
     Icon(house, "People", {21, 0}, 28);
     Label(Inset("Caption", house, {40, 0, 60, 0}), 14, TextAnchor::MiddleLeft,
           Color(1, 1, 1, 0.75f))
-        ->setText("Builders");
+        ->setText(Localisation::GetString("hud_builders"));
     Label(Inset("Text", house, {40, 0, 12, 0}), 19, TextAnchor::MiddleRight);
 
     // Currencies, top right.
@@ -142,6 +160,23 @@ void BuildTownDisplay() {
     Text* noticeText = Label(Inset("Text", notice, {16, 6, 16, 6}), 16, TextAnchor::MiddleCenter);
     noticeText->wrap = true;
     notice->SetActive(false);
+
+    // Taps on the Gold and Elixir displays show their storage capacity.
+    if (!EventSystem::current()) GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    cucMaxResClick* info = cucMaxResClick::Create(canvas);
+    StorageButton(canvas->FindChild("LabelGold"), info, 1);
+    StorageButton(canvas->FindChild("LabelElixir"), info, 2);
+
+    // Options, under the medals.
+    Button* options = ui::MakeButton(
+        canvas, "ButtonOption", "\xE2\x9A\x99",  // a gear
+        ui::At(ui::Anchor::TopLeft, {16, -102}, {52, 52}),
+        [] {
+            audioManager::play("uiClick");
+            UIOption::Show();
+        },
+        kPanel, 26);
+    options->gameObject()->FindChild("Text")->GetComponent<Text>()->raycastTarget = false;
 }
 
 void BuildGroundLook(BEGround& ground) {

@@ -11,16 +11,21 @@
 #include "town/BETime.h"
 #include "town/SceneTown.h"
 #include "town/TownDisplay.h"
+#include "ui/BESetting.h"
 #include "ui/UIDialogMessage.h"
 #include "ui/UIInGame.h"
+#include "ui/UIOption.h"
 
 namespace hw {
 
 SceneTown* BuildTownScene(const TownSceneOptions& options) {
     if (!TBDatabase::CreateInScene()) return nullptr;
+    // The player's settings, before anything that plays a sound.
+    GameObject::Create("BESetting")->AddComponent<BESetting>();
     if (options.display) {
         BuildTownDisplay();
         UIInGame::Create();
+        UIOption::Create();
         UIDialogMessage::Create();
         // The clouds between town and battle hide the heads-up display.
         loadscene::CreateInScene(GameObject::Find("PanelOverlay"));

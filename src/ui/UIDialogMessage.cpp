@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/audioManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -29,7 +30,7 @@ std::vector<std::string> SplitLabels(const std::string& text) {
 }
 
 void Click() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
 }
 
 }  // namespace

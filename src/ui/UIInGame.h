@@ -8,9 +8,10 @@
 //   …                                                           // bar follows the unit
 //   UIInGame::RemoveInGameUI(&unit->transform());               // the label goes
 //
-// A label is a pooled copy of an interface template (BEObjectPool) (its RectTransform is placed by its pivot); it
-// starts off screen until the next placement. A record whose anchor or label has been destroyed
-// is dropped at the next placement (a label whose anchor is gone goes back to the pool).
+// A label is a pooled copy of an interface template (BEObjectPool) (its RectTransform is placed by
+// its pivot); it starts off screen until the next placement. A record whose anchor or label has
+// been destroyed is dropped at the next placement (a label whose anchor is gone goes back to the
+// pool).
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -131,8 +131,6 @@ TEST_F(DialogTest, HideOfADialogUnderANonModalMessageBoxClosesTheBoxInstead) {
 TEST_F(DialogTest, AnswersAreReportedByIndexAndTheExitButtonReportsMinusOne) {
     std::vector<int> answers;
     auto record = [&](int r) { answers.push_back(r); };
-    std::vector<std::string> clicks;
-    JobHooks::play = [&](const std::string& name) { clicks.push_back(name); };
 
     UIDialogMessage::Show("Leave the town?", "yes,no", std::string("Exit"), nullptr, record);
     Step(20);
@@ -148,7 +146,6 @@ TEST_F(DialogTest, AnswersAreReportedByIndexAndTheExitButtonReportsMinusOne) {
     Step(20);
     TapOn(box_->ButtonExit.get());
     EXPECT_EQ(answers, (std::vector<int>{1, -1}));
-    EXPECT_EQ(clicks, (std::vector<std::string>{"uiClick", "uiClick"}));
 }
 
 TEST_F(DialogTest, ABoxThatMustBeAnsweredIgnoresExitBackAndHideRequests) {
