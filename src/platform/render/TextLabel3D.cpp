@@ -4,9 +4,12 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
+#include "platform/render/FontLibrary.h"
 #include "platform/render/RenderContext.h"
 
 namespace hw {
+
+std::function<std::vector<TextLabel3D::Run>(const std::string&)> TextLabel3D::splitDirections;
 
 void TextLabel3D::Render(RenderContext& ctx) {
     if (text.empty() || material.color.a <= 0) return;
@@ -22,24 +25,32 @@ void TextLabel3D::Render(RenderContext& ctx) {
     if (topLeft.x > view.screen.x || topLeft.y > view.screen.y || topLeft.x + size.x < 0 ||
         topLeft.y + size.y < 0)
         return;
-    ctx.BeginItem(*this, anchor);
-    if (shadow && shadowColor.a > 0) {
-        float d = std::max(1.0f, px / 16.0f);
-        TextRun sh;
-        sh.utf8 = text;
-        sh.position = topLeft + Vec2(d, d);
-        sh.pixelSize = px;
-        sh.color = shadowColor * Color(1, 1, 1, material.color.a);
-        sh.rightToLeft = rightToLeft;
-        ctx.AddText(std::move(sh));
+    if (splitText_ != text || splitRuns_.empty()) {
+        splitText_ = text;
+        splitRuns_.clear();
+        if (FontLibrary::HasRightToLeftLetters(text) && splitDirections)
+            splitRuns_ = splitDirections(text);
+        if (splitRuns_.empty())
+            splitRuns_.push_back({text, rightToLeft || FontLibrary::HasRightToLeftLetters(text)});
     }
-    TextRun run;
-    run.utf8 = text;
-    run.position = topLeft;
-    run.pixelSize = px;
-    run.color = material.color;
-    run.rightToLeft = rightToLeft;
-    ctx.AddText(std::move(run));
+    ctx.BeginItem(*this, anchor);
+    // Shadows first, then the letters over them.
+    const float d = std::max(1.0f, px / 16.0f);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool shade = pass == 0;
+        if (shade && !(shadow && shadowColor.a > 0)) continue;
+        float x = topLeft.x;
+        for (const Run& r : splitRuns_) {
+            TextRun run;
+            run.utf8 = r.text;
+            run.position = Vec2(x, topLeft.y) + (shade ? Vec2(d, d) : Vec2(0));
+            run.pixelSize = px;
+            run.color = shade ? shadowColor * Color(1, 1, 1, material.color.a) : material.color;
+            run.rightToLeft = r.rightToLeft;
+            ctx.AddText(std::move(run));
+            x += splitRuns_.size() == 1 ? size.x : TextMetrics::Get().Measure(r.text, px).x;
+        }
+    }
 }
 
 void TextLabel3D::Configure(const Fields& f) {
