@@ -4,6 +4,7 @@
 // the town file. Jobs (upgrade, removal), production and training keep their state here too.
 #include <array>
 #include <functional>
+#include <list>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -84,7 +85,9 @@ class Building : public Component {
     // Army camp: troops held, by troop type. Troops have no figures in the town yet, so a camp
     // keeps how many of each type it holds.
     std::vector<int> Units;
-    std::vector<GenQueItem> queUnitGen;  // barracks: training queue
+    // Barracks: training queue. A list, so the training dialog can hold entries while others
+    // are added or run out.
+    std::list<GenQueItem> queUnitGen;
     int UnitGenHousingSpaceTotal = 0;
     bool bSelected = false;
     bool itscancollect = true;

@@ -96,6 +96,31 @@ class SceneTown : public SceneBase, public BECameraRTSListner {
     // The visits of mainaddbuilding in order, each taking one from the budget.
     static std::vector<SceneryVisit> SceneryVisits(int gridlengh, int gridcount, int gridsize);
 
+    // --- Town interaction (SceneTownInput.cpp): gestures on buildings, the screen buttons and
+    // the attack.
+    void OnTouchDown(const Ray& ray);
+    void OnTouchUp(const Ray& ray);
+    void OnTouch(const Ray& ray);
+    void OnDragStart(const Ray& ray);
+    void OnDragEnd(const Ray& ray);
+    void OnDrag(const Ray& ray);
+    void OnLongPress(const Ray& ray);
+    void OnMouseWheel(float value);
+    // The building the ray meets first (the selected one before any other), or none.
+    Building* sendraycast(const Ray& ray) const;
+    void OnButtonShop();
+    void OnButtonGemShop();
+    void OnButtonHouse();
+    void OnButtonOption();
+    void OnButtonLeags();
+    // First press of the battle button: the war cost of the town-hall level and the Gold.
+    void cucWarCost();
+    // Second press (type 1) or a raid (type 0): the checks, the hand-over keys, the battle.
+    void OnButtonAttack(int type);
+    // Gold an attack costs at a town-hall level; above the table's last level its last entry.
+    static int WarCost(int townHallLevel);
+    int TownHallLevel() const;
+
     // Clears the statics that outlive scenes (a fresh start of the program, and tests).
     static void ResetStatics();
 

@@ -34,8 +34,8 @@ TEST_F(TrainingTest, ThreeTroopsOfTwentySecondsAfterFortyFiveSeconds) {
     EXPECT_EQ(camp->GetUnitCount(0), 2);
     EXPECT_EQ(Figures(camp, 0), 2);
     ASSERT_EQ(yard->queUnitGen.size(), 1u);
-    EXPECT_EQ(yard->queUnitGen[0].Count, 1);
-    EXPECT_FLOAT_EQ(yard->queUnitGen[0].timeLeft, 15);
+    EXPECT_EQ(yard->queUnitGen.front().Count, 1);
+    EXPECT_FLOAT_EQ(yard->queUnitGen.front().timeLeft, 15);
     EXPECT_FLOAT_EQ(yard->UnitGenTimeLeftTotal(), 15);
     EXPECT_EQ(yard->UnitGenHousingSpaceTotal, 1);
     EXPECT_EQ(Units().GetLiveUnitCount(), 2);
@@ -66,8 +66,8 @@ TEST_F(TrainingTest, WithoutCampRoomNothingTrainsAndTheTroopWaits) {
     Building* yard = At(7, {4, 20});
     ASSERT_TRUE(yard->UnitGenAdd(0, 3));
     Step(100.0f);
-    EXPECT_EQ(yard->queUnitGen[0].Count, 3);
-    EXPECT_FLOAT_EQ(yard->queUnitGen[0].timeLeft, 20);
+    EXPECT_EQ(yard->queUnitGen.front().Count, 3);
+    EXPECT_FLOAT_EQ(yard->queUnitGen.front().timeLeft, 20);
     EXPECT_EQ(At(8, {20, 20})->GetUnitCount(0), 20);
 }
 
@@ -82,8 +82,8 @@ TEST_F(TrainingTest, LeftoverTimeFlowsToTheNextEntryInOneStep) {
     EXPECT_EQ(At(8, {20, 20})->GetUnitCount(0), 2);
     EXPECT_EQ(At(8, {20, 20})->GetUnitCount(2), 0);
     ASSERT_EQ(yard->queUnitGen.size(), 1u);
-    EXPECT_EQ(yard->queUnitGen[0].unitID, 2);
-    EXPECT_FLOAT_EQ(yard->queUnitGen[0].timeLeft, 25);
+    EXPECT_EQ(yard->queUnitGen.front().unitID, 2);
+    EXPECT_FLOAT_EQ(yard->queUnitGen.front().timeLeft, 25);
 }
 
 TEST_F(TrainingTest, TheQueueRefusesOnlyOnceItsQueuedSpaceReachesTheMaximum) {
@@ -102,8 +102,8 @@ TEST_F(TrainingTest, TheQueueRefusesOnlyOnceItsQueuedSpaceReachesTheMaximum) {
     // Lowered again, the queue takes more, on the entry of the type.
     almost->UnitGenRemove(3, 1);
     EXPECT_EQ(almost->UnitGenHousingSpaceTotal, 19);
-    EXPECT_EQ(almost->UnitGenAdd(0, 1), &almost->queUnitGen[0]);
-    EXPECT_EQ(almost->queUnitGen[0].Count, 20);
+    EXPECT_EQ(almost->UnitGenAdd(0, 1), &almost->queUnitGen.front());
+    EXPECT_EQ(almost->queUnitGen.front().Count, 20);
     // The emptied entry leaves the queue on the next step.
     Step();
     EXPECT_EQ(almost->queUnitGen.size(), 1u);
@@ -118,8 +118,8 @@ TEST_F(TrainingTest, ClosedGameTrainsAsFarAsTheCampsAllow) {
     EXPECT_EQ(camp->GetUnitCount(0), 20);
     EXPECT_EQ(Figures(camp, 0), 20);
     ASSERT_EQ(yard->queUnitGen.size(), 1u);
-    EXPECT_EQ(yard->queUnitGen[0].Count, 15);
-    EXPECT_FLOAT_EQ(yard->queUnitGen[0].timeLeft, 20);
+    EXPECT_EQ(yard->queUnitGen.front().Count, 15);
+    EXPECT_FLOAT_EQ(yard->queUnitGen.front().timeLeft, 20);
 }
 
 TEST_F(TrainingTest, CampsAndQueuesComeBackFromTheFileWithLossesSpreadOverTheCamps) {
@@ -153,8 +153,8 @@ TEST_F(TrainingTest, CampsAndQueuesComeBackFromTheFileWithLossesSpreadOverTheCam
     EXPECT_EQ(b->Troops[0][0]->goTarget.get(), b->GetUnitOffset(0));
     Building* yard = At(7, {4, 20});
     ASSERT_EQ(yard->queUnitGen.size(), 1u);
-    EXPECT_EQ(yard->queUnitGen[0].Count, 20);
-    EXPECT_NEAR(yard->queUnitGen[0].timeLeft, 7, 0.05f);  // less the first frame
+    EXPECT_EQ(yard->queUnitGen.front().Count, 20);
+    EXPECT_NEAR(yard->queUnitGen.front().timeLeft, 7, 0.05f);  // less the first frame
     Town().SaveNow();
     const std::string file = ReadFile(ConfigPath());
     EXPECT_NE(file.find(R"(<Unit value="0,0,2,0,0,0,0,0,0,0" />)"), std::string::npos);

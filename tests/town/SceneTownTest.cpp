@@ -219,7 +219,7 @@ TEST_F(SceneTownTest, SaveWritesBuildingsAsTheFileFormGivesThem) {
     Building* bought = g.BuildingAdd(12, 0);
     Building* yard = g.BuildingAdd(7, 1, g.TilePosToWorldPos({8, 26}, {3, 3}));
     ASSERT_TRUE(yard->UnitGenAdd(2, 3));
-    yard->queUnitGen[0].timeLeft = 4.5f;
+    yard->queUnitGen.front().timeLeft = 4.5f;
     ASSERT_TRUE(rock->Landed && site->Landed && yard->Landed && !bought->OnceLanded);
     Town().SaveNow();
 
@@ -259,8 +259,8 @@ TEST_F(SceneTownTest, SaveWritesBuildingsAsTheFileFormGivesThem) {
     EXPECT_FALSE(back->InUpgrade);
     ASSERT_EQ(Of(7).size(), 1u);
     ASSERT_EQ(Of(7)[0]->queUnitGen.size(), 1u);
-    EXPECT_EQ(Of(7)[0]->queUnitGen[0].Count, 3);
-    EXPECT_NEAR(Of(7)[0]->queUnitGen[0].timeLeft, 4.5f, 0.05f);
+    EXPECT_EQ(Of(7)[0]->queUnitGen.front().Count, 3);
+    EXPECT_NEAR(Of(7)[0]->queUnitGen.front().timeLeft, 4.5f, 0.05f);
     EXPECT_EQ(Of(11)[0]->Level, 0);
     EXPECT_TRUE(Of(11)[0]->InUpgrade);
 }
