@@ -9,10 +9,12 @@
 #include "grid/BEGround.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/GroundQuad.h"
 #include "town/Building.h"
 #include "town/JobHooks.h"
 #include "town/SceneTown.h"
+#include "ui/GameUI.h"
 #include "ui/UICommand.h"
 #include "ui/UIShop.h"
 #include "ui/alert.h"
@@ -80,8 +82,20 @@ void FadeGrid(BEGround* g, float /*from*/, float to, float /*time*/) {
 }
 
 void ShowOptions() {}
-void ShowLeague() {}
-void LoadBattle() {}
+
+// Until the league table exists the button says so.
+void ShowLeague() {
+    ui::Ask({Localisation::GetString("league_coming_soon"),
+             Localisation::GetString("button_league"), Localisation::GetString("button_ok"), ""},
+            {});
+}
+
+void LoadBattle() {
+    if (SceneManager::BuildIndexOf("Battle") >= 0)
+        SceneManager::LoadScene("Battle");
+    else
+        alert::showalert(Localisation::GetString("battle_coming_soon"));
+}
 
 }  // namespace
 
@@ -92,8 +106,7 @@ int SceneTown::WarCost(int townHallLevel) {
 
 int SceneTown::TownHallLevel() const {
     BEGround* g = Ground();
-    if (!g || g->Buildings.empty() || g->Buildings[0].empty() || !g->Buildings[0].front())
-        return 1;
+    if (!g || g->Buildings.empty() || g->Buildings[0].empty() || !g->Buildings[0].front()) return 1;
     return g->Buildings[0].front()->Level;
 }
 

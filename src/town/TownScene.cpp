@@ -12,6 +12,7 @@
 #include "town/SceneTown.h"
 #include "town/TownDisplay.h"
 #include "ui/BESetting.h"
+#include "ui/TownInterface.h"
 #include "ui/UIDialogMessage.h"
 #include "ui/UIInGame.h"
 #include "ui/UIOption.h"
@@ -52,6 +53,7 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
 
     SceneTown* town = GameObject::Create("SceneTown")->AddComponent<SceneTown>();
     town->ground = ground;
+    if (options.display) BuildTownInterface(town);
     return town;
 }
 

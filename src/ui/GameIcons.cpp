@@ -37,9 +37,7 @@ struct ModelPicture {
     Quat view;  // world to view
     Vec3 forward;
 
-    Vec3 ToView(const Mat4& m, Vec3 p) const {
-        return glm::inverse(view) * Vec3(m * Vec4(p, 1));
-    }
+    Vec3 ToView(const Mat4& m, Vec3 p) const { return glm::inverse(view) * Vec3(m * Vec4(p, 1)); }
 
     void Solid(const Mat4& m, const std::vector<Vec3>& corners,
                const std::vector<std::vector<int>>& faceList, Vec3 inside, const Color& color) {
@@ -48,14 +46,14 @@ struct ModelPicture {
         const Vec3 mid = Vec3(m * Vec4(inside, 1));
         const float depth = (glm::inverse(view) * mid).z;
         for (const auto& f : faceList) {
-            Vec3 n = glm::normalize(glm::cross(world[static_cast<std::size_t>(f[1])] -
-                                                   world[static_cast<std::size_t>(f[0])],
-                                               world[static_cast<std::size_t>(f[2])] -
-                                                   world[static_cast<std::size_t>(f[0])]));
+            Vec3 n = glm::normalize(glm::cross(
+                world[static_cast<std::size_t>(f[1])] - world[static_cast<std::size_t>(f[0])],
+                world[static_cast<std::size_t>(f[2])] - world[static_cast<std::size_t>(f[0])]));
             if (glm::dot(n, world[static_cast<std::size_t>(f[0])] - mid) < 0) n = -n;
             if (glm::dot(n, forward) >= 0) continue;  // turned away
             Face face;
-            for (int i : f) face.points.push_back(glm::inverse(view) * world[static_cast<std::size_t>(i)]);
+            for (int i : f)
+                face.points.push_back(glm::inverse(view) * world[static_cast<std::size_t>(i)]);
             face.color = Shaded(color, Shade(n));
             face.depth = depth;
             faces.push_back(std::move(face));
@@ -67,8 +65,10 @@ struct ModelPicture {
         const Vec3 c = b.center;
         std::vector<Vec3> k;
         for (int i = 0; i < 8; ++i)
-            k.push_back(c + Vec3((i & 1) ? h.x : -h.x, (i & 2) ? b.size.y : 0, (i & 4) ? h.z : -h.z));
-        Solid(m, k, {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}},
+            k.push_back(c +
+                        Vec3((i & 1) ? h.x : -h.x, (i & 2) ? b.size.y : 0, (i & 4) ? h.z : -h.z));
+        Solid(m, k,
+              {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}},
               c + Vec3(0, b.size.y * 0.5f, 0), b.color());
     }
 
@@ -110,8 +110,9 @@ struct ModelPicture {
         for (const GroundQuad* q : go.GetComponents<GroundQuad>()) {
             const Vec2 h = q->size * 0.5f;
             const Vec3 c = q->center;
-            Flat(m, {c + Vec3(-h.x, 0, -h.y), c + Vec3(h.x, 0, -h.y), c + Vec3(h.x, 0, h.y),
-                     c + Vec3(-h.x, 0, h.y)},
+            Flat(m,
+                 {c + Vec3(-h.x, 0, -h.y), c + Vec3(h.x, 0, -h.y), c + Vec3(h.x, 0, h.y),
+                  c + Vec3(-h.x, 0, h.y)},
                  q->color());
         }
         for (const GroundDisc* d : go.GetComponents<GroundDisc>()) {
@@ -140,7 +141,8 @@ struct ModelPicture {
                 hi = glm::max(hi, Vec2(p.x, -p.y));
             }
         const Vec2 span = glm::max(hi - lo, Vec2(1e-4f));
-        const float k = std::min((c.width() - 2 * kMargin) / span.x, (c.height() - 2 * kMargin) / span.y);
+        const float k =
+            std::min((c.width() - 2 * kMargin) / span.x, (c.height() - 2 * kMargin) / span.y);
         const Vec2 offset = Vec2(c.width(), c.height()) * 0.5f - (lo + hi) * 0.5f * k;
         auto screen = [&](const Face& f) {
             std::vector<Vec2> out;
@@ -154,7 +156,8 @@ struct ModelPicture {
         });
         // A dark outline round the whole model, then the faces.
         for (const Face& f : faces)
-            if (!f.flat && f.color.a > 0.5f) c.Polygon(screen(f), Color(0.08f, 0.07f, 0.06f, 0.9f), 1.3f);
+            if (!f.flat && f.color.a > 0.5f)
+                c.Polygon(screen(f), Color(0.08f, 0.07f, 0.06f, 0.9f), 1.3f);
         for (const Face& f : faces) c.Polygon(screen(f), f.color, 0.25f);
     }
 };
@@ -177,8 +180,8 @@ const Sprite* DrawModel(const std::string& name, const std::string& path, Quat t
 }
 
 Color Hex(unsigned rgb, float a = 1) {
-    return Color::FromBytes(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
-                            static_cast<int>(rgb & 0xff))
+    return Color::FromBytes(static_cast<int>((rgb >> 16) & 0xff),
+                            static_cast<int>((rgb >> 8) & 0xff), static_cast<int>(rgb & 0xff))
         .WithAlpha(a);
 }
 
@@ -205,7 +208,8 @@ const Sprite* Building(int type) {
     BuildingType* bt = TBDatabase::GetBuildingType(type);
     if (!bt) return SpriteAtlas::GetOrFallback("");
     // Army camps have one model per level; the others share the level-1 model.
-    const Sprite* s = DrawModel(bt->Name, "Prefabs/Building/" + bt->Name + "_1", math::Euler(0, -90, 0));
+    const Sprite* s =
+        DrawModel(bt->Name, "Prefabs/Building/" + bt->Name + "_1", math::Euler(0, -90, 0));
     bt->Icon = s;
     return s;
 }
@@ -213,7 +217,8 @@ const Sprite* Building(int type) {
 const Sprite* Troop(int type) {
     ArmyType* at = TBDatabase::GetArmyType(type);
     if (!at) return SpriteAtlas::GetOrFallback("");
-    const Sprite* s = DrawModel(at->Name, "Prefabs/Army/" + at->Name + "_1", math::Euler(0, -135, 0));
+    const Sprite* s =
+        DrawModel(at->Name, "Prefabs/Army/" + at->Name + "_1", math::Euler(0, -135, 0));
     at->Icon = s;
     return s;
 }
@@ -228,13 +233,15 @@ const Sprite* GemPack(const std::string& name) {
     return SpriteAtlas::Add(key, kIconSize, [size](SpriteCanvas& c) {
         // Larger packs: more gems in the heap, and from the box on a container under them.
         if (size >= 3) {
-            const Color body = size == 5 ? Hex(0x8a5a2b) : size == 4 ? Hex(0x6d4c9a) : Hex(0xa0703a);
+            const Color body = size == 5   ? Hex(0x8a5a2b)
+                               : size == 4 ? Hex(0x6d4c9a)
+                                           : Hex(0xa0703a);
             c.RoundRect(10, 38, 44, 22, 4, Hex(0x2a1a0c));
             c.RoundRect(12, 40, 40, 18, 3, body);
             c.Rect(12, 46, 40, 3, Hex(0x000000, 0.25f));
         }
-        static const Vec2 spots[] = {{32, 30}, {20, 36}, {44, 36}, {26, 22}, {38, 22},
-                                     {14, 26}, {50, 26}, {32, 14}};
+        static const Vec2 spots[] = {{32, 30}, {20, 36}, {44, 36}, {26, 22},
+                                     {38, 22}, {14, 26}, {50, 26}, {32, 14}};
         const int count = std::min(8, 1 + size + (size > 2 ? size - 2 : 0));
         const float r = 13.0f - static_cast<float>(size);
         for (int i = count - 1; i >= 0; --i) Gem(c, spots[i], r);

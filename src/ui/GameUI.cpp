@@ -6,10 +6,17 @@
 #include "grid/BEGround.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Builders.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "town/Building.h"
+#include "ui/BETween.h"
+#include "ui/UIDialogBase.h"
+#include "ui/UIDialogInfo.h"
+#include "ui/UIDialogMessage.h"
+#include "ui/UIDialogTraining.h"
+#include "ui/UIDialogUpgradeAsk.h"
 
 namespace hw::ui {
 
@@ -17,7 +24,6 @@ std::function<void(const MessageRequest&, std::function<void(int)>)> messageBox;
 bool tutorialPresent = false;
 
 namespace {
-bool modalShown = false;
 constexpr int kWorkerHut = 1;
 }  // namespace
 
@@ -26,16 +32,22 @@ void Ask(const MessageRequest& request, std::function<void(int)> answer) {
         messageBox(request, std::move(answer));
         return;
     }
+    if (UIDialogMessage::instance) {
+        UIDialogMessage::Show(request.text, request.buttons, request.title,
+                              request.icon.empty() ? nullptr : SpriteAtlas::Get(request.icon),
+                              std::move(answer));
+        return;
+    }
     Log::Info("message: " + request.title + ": " + request.text);
     if (answer) answer(-1);
 }
 
 bool ModalShown() {
-    return modalShown;
+    return UIDialogMessage::isModalShow;
 }
 
 void SetModalShown(bool shown) {
-    modalShown = shown;
+    UIDialogMessage::isModalShow = shown;
 }
 
 bool TutorialRunning() {
@@ -76,41 +88,70 @@ void AddOutline(Text* text) {
 
 namespace hw::ui {
 
-void PopUp(GameObject* go, Vec2 /*from*/, Vec2 to, float /*time*/, float /*delay*/) {
-    if (go) go->transform().setLocalPosition(Vec3(to, 0));
+void PopUp(GameObject* go, Vec2 from, Vec2 to, float time, float delay) {
+    if (!go) return;
+    go->transform().setLocalPosition(Vec3(from, 0));
+    BETween* t = BETween::position(go, time, Vec3(from, 0), Vec3(to, 0));
+    t->delay = delay;
 }
 
-void SlideTo(GameObject* go, Vec2 /*from*/, Vec2 to, float /*time*/) {
-    if (RectTransform* rt = RectOf(go)) rt->setAnchoredPosition(to);
+void SlideTo(GameObject* go, Vec2 from, Vec2 to, float time) {
+    if (!go) return;
+    BETween::anchoredPosition(go, time, from, to)->method = BETweenMethod::easeOut;
 }
 
-void FadeImage(Image* image, float /*from*/, float to, float /*time*/) {
-    if (image) image->color = image->color.WithAlpha(to);
+void FadeImage(Image* image, float from, float to, float time) {
+    if (!image) return;
+    image->color = image->color.WithAlpha(from);
+    BETween::alpha(image->gameObject(), time, from, to)->method = BETweenMethod::easeOut;
 }
 
-void SwitchOffAfter(GameObject* go, float /*delay*/) {
-    if (go) go->SetActive(false);
+void SwitchOffAfter(GameObject* go, float delay) {
+    if (go) BETween::enable(go, 0.01f, false)->delay = delay;
 }
 
-void CardArrive(GameObject*, float) {}
-void CancelAnimations(GameObject*) {}
+void CardArrive(GameObject* go, float delay) {
+    if (!go) return;
+    if (auto* group = go->GetComponent<CanvasGroup>()) group->alpha = 0;
+    BETween::alpha(go, 0.1f, 0, 1)->delay = delay;
+    BETween* pulse = BETween::scale(go, 0.2f, Vec3(1), Vec3(1.1f));
+    pulse->loopStyle = BETweenLoop::pingpong;
+    pulse->delay = delay;
+}
+
+void CancelAnimations(GameObject* go) {
+    GameObject* holder = GameObject::Find("BETween");
+    if (!holder || !go) return;
+    for (BETween* t : holder->GetComponents<BETween>())
+        if (t->goTarget.get() == go) t->Clear();
+}
 
 GameObject* DialogCanvas() {
-    static Ref<GameObject> canvas;
-    if (!canvas) canvas = MakeCanvas("DialogCanvas", 20)->gameObject();
-    return canvas.get();
+    return UIDialogBase::DialogCanvas();
 }
 
 bool BackKeyDown() {
-    return false;
-}
-void UseBackKey() {}
-bool MessageBoxShown() {
-    return false;
+    return UIDialogBase::BackKeyDown();
 }
 
-void ShowInfo(Building*) {}
-void ShowUpgrade(Building*) {}
-void ShowTraining(Building*) {}
+void UseBackKey() {
+    UIDialogBase::UseBackKey();
+}
+
+bool MessageBoxShown() {
+    return UIDialogMessage::InShowing;
+}
+
+void ShowInfo(Building* b) {
+    UIDialogInfo::Show(b);
+}
+
+void ShowUpgrade(Building* b) {
+    UIDialogUpgradeAsk::Show(b);
+}
+
+void ShowTraining(Building* b) {
+    UIDialogTraining::Show(b);
+}
 
 }  // namespace hw::ui

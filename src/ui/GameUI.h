@@ -1,10 +1,12 @@
 #pragma once
 // What the town's panels share: the message-box request, the modal and tutorial questions, the
 // price of a purchase, the pop-up of a row of cards, and the dialogs each panel opens.
+#include <array>
 #include <functional>
 #include <string>
 
 #include "definitions/BuildingDef.h"
+#include "definitions/ProgressInfo.h"
 #include "platform/core/Math.h"
 
 namespace hw {
@@ -22,7 +24,8 @@ struct MessageRequest {
     std::string text, title, buttons, icon;
 };
 void Ask(const MessageRequest& request, std::function<void(int)> answer);
-// Where the questions go; until a message box exists they are logged and answered -1.
+// Where the questions go instead of the message box (tests); without either they are logged
+// and answered -1.
 extern std::function<void(const MessageRequest&, std::function<void(int)>)> messageBox;
 
 // A modal dialog is open (the command bar and the town's gestures wait).
@@ -61,6 +64,9 @@ void CardArrive(GameObject* go, float delay);
 // Stops the animations that target the object (a panel shown again while it was hiding).
 void CancelAnimations(GameObject* go);
 void AddOutline(Text* text);
+
+// Switches the rows on and fills them for the building (with the next level when `next`).
+void FillBuildingRows(Building& b, std::array<ProgressInfo, 3>& rows, bool next);
 
 // The dialogs the bar opens.
 void ShowInfo(Building* b);

@@ -101,8 +101,8 @@ Vec2 UICommand::NextWallTile(const Building& wall) {
     const Vec2 look[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
     BEGround* g = wall.ground ? wall.ground : BEGround::instance;
     for (const Vec2& d : look) {
-        Building* n = g ? g->GetBuilding(static_cast<int>(p.x + d.x), static_cast<int>(p.y + d.y))
-                        : nullptr;
+        Building* n =
+            g ? g->GetBuilding(static_cast<int>(p.x + d.x), static_cast<int>(p.y + d.y)) : nullptr;
         if (n && n != &wall && n->Type == Building::kWall) return p - d;
     }
     return p + Vec2(-1, 0);
@@ -122,8 +122,8 @@ void UICommand::Awake() {
     Visible = false;
     GameObject* root = gameObject();
     if (!trButtonRoot) {
-        GameObject* caption = ui::MakeObject(root, "Caption", ui::At(ui::Anchor::Top, {0, 0},
-                                                                     {640, 40}));
+        GameObject* caption =
+            ui::MakeObject(root, "Caption", ui::At(ui::Anchor::Top, {0, 0}, {640, 40}));
         Info = ui::MakeText(caption, "Text", "", 24, ui::Fill(), TextAnchor::MiddleCenter);
         ui::AddOutline(Info.get());
         trButtonRoot =
@@ -196,9 +196,9 @@ CommandButton UICommand::AddButton(const CommandSpec& spec) {
     cb.BuyPrice = spec.price;
     cb.pd = spec.payType >= 0 ? TBDatabase::GetPayDef(spec.payType) : nullptr;
     const CommandType ct = spec.ct;
-    Button* button = ui::MakeButton(trButtonRoot.get(), "Command", "",
-                                    ui::Centered(kButtonSize), [this, ct] { ButtonClicked(ct); },
-                                    ui::theme::kPanelLight);
+    Button* button = ui::MakeButton(
+        trButtonRoot.get(), "Command", "", ui::Centered(kButtonSize),
+        [this, ct] { ButtonClicked(ct); }, ui::theme::kPanelLight);
     GameObject* go = button->gameObject();
     cb.go = go;
     cb.Background = go->GetComponent<Image>();
@@ -206,9 +206,8 @@ CommandButton UICommand::AddButton(const CommandSpec& spec) {
     cb.Icon = ui::MakeImage(go, "Icon", spec.symbol, ui::At(ui::Anchor::Top, {0, -8}, {56, 56}));
     cb.Title = ui::MakeText(go, "Title", Localisation::GetString(spec.label), 16,
                             ui::At(ui::Anchor::Top, {0, -66}, {106, 26}));
-    const std::string price = spec.price != 0 ? culture::Thousands(
-                                                    static_cast<std::int64_t>(spec.price))
-                                              : "";
+    const std::string price =
+        spec.price != 0 ? culture::Thousands(static_cast<std::int64_t>(spec.price)) : "";
     cb.Price = ui::MakeText(go, "Price", price, 17, ui::At(ui::Anchor::Bottom, {-10, 6}, {80, 28}),
                             TextAnchor::MiddleRight);
     const Sprite* currency = cb.pd ? cb.pd->Icon : nullptr;
@@ -352,8 +351,8 @@ void UICommand::Create(Building& b) {
     const BuildingDef paid = ui::PurchaseDef(b.Type, ui::CountOthers(b));
     const int shortOf = b.PayforBuild(&paid);
     if (shortOf != -1) {
-        if (shortOf < 2) alert::GemResource(shortOf, paid.BuildPrice[static_cast<std::size_t>(
-                                                         shortOf)]);
+        if (shortOf < 2)
+            alert::GemResource(shortOf, paid.BuildPrice[static_cast<std::size_t>(shortOf)]);
         return;
     }
     Hide();

@@ -65,7 +65,7 @@ class UICommand : public Component {
     HW_COMPONENT(UICommand)
   public:
     static UICommand* instance;
-    static int YOffset;    // the bar's shown height; hidden it sits at -250
+    static int YOffset;  // the bar's shown height; hidden it sits at -250
     static bool Visible;
 
     Ref<Building> building;

@@ -47,21 +47,23 @@ UIShop* UIShop::Create() {
     shop->rtDialog = p;
     ToggleGroup* group = p->AddComponent<ToggleGroup>();
     for (int i = 0; i < kTabs; ++i) {
-        Toggle* tab = ui::MakeToggle(p, "Tab" + std::to_string(i), "",
-                                     ui::At(ui::Anchor::TopLeft, {20 + 250.0f * i, -12}, {236, 50}),
-                                     i == 0, [shop, i](bool on) {
-                                         if (on) shop->CategorySelected(i);
-                                     },
-                                     group);
+        Toggle* tab = ui::MakeToggle(
+            p, "Tab" + std::to_string(i), "",
+            ui::At(ui::Anchor::TopLeft, {20 + 250.0f * i, -12}, {236, 50}), i == 0,
+            [shop, i](bool on) {
+                if (on) shop->CategorySelected(i);
+            },
+            group);
         shop->toggleButtons.push_back(tab);
-        ui::ScrollView view = ui::MakeScrollView(p, "View" + std::to_string(i),
-                                                 ui::Fill(14, 76, 14, 14), true, false,
-                                                 {kCardWidth, kStripHeight});
+        ui::ScrollView view =
+            ui::MakeScrollView(p, "View" + std::to_string(i), ui::Fill(14, 76, 14, 14), true, false,
+                               {kCardWidth, kStripHeight});
         shop->views.push_back(view.root);
         shop->contents.push_back(view.content->gameObject());
     }
-    ui::MakeButton(p, "Close", "X", ui::At(ui::Anchor::TopRight, {-12, -12}, {56, 50}),
-                   [shop] { shop->Hide(); }, ui::theme::kButtonRed, 26);
+    ui::MakeButton(
+        p, "Close", "X", ui::At(ui::Anchor::TopRight, {-12, -12}, {56, 50}),
+        [shop] { shop->Hide(); }, ui::theme::kButtonRed, 26);
     root->SetActive(false);
     return shop;
 }
@@ -83,7 +85,8 @@ void UIShop::Show(ShopType type) {
 
 void UIShop::_Show(ShopType type) {
     BEGround* g = BEGround::instance;
-    if (Building* selected = BEGround::buildingSelected.get(); selected && g && !selected->OnceLanded)
+    if (Building* selected = BEGround::buildingSelected.get();
+        selected && g && !selected->OnceLanded)
         g->BuildingDelete(selected);
     GameObject* root = gameObject();
     root->transform().setLocalPosition(Vec3(0));
@@ -181,8 +184,8 @@ void UIShop::FillInApp(int id, const std::string&) {
 UIShopItem* UIShop::AddShopItem(int id, int i) {
     GameObject* strip = contents[static_cast<std::size_t>(id)].get();
     if (!strip) return nullptr;
-    UIShopItem* card = UIShopItem::Make(strip, {kCardWidth * static_cast<float>(i) + kCardWidth / 2,
-                                                -kStripHeight / 2 - 6});
+    UIShopItem* card = UIShopItem::Make(
+        strip, {kCardWidth * static_cast<float>(i) + kCardWidth / 2, -kStripHeight / 2 - 6});
     const float delay = 0.2f + 0.1f * static_cast<float>(i);
     ui::CardArrive(card->gameObject(), delay);
     return card;

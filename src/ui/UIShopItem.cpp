@@ -48,44 +48,44 @@ ShopCard UIShopItem::CardFor(int type) {
 }
 
 UIShopItem* UIShopItem::Make(GameObject* parent, Vec2 position) {
-    Image* border = ui::MakePanel(parent, "ShopItem", ui::At(ui::Anchor::TopLeft, position,
-                                                             {300, 420}).Pivot({0.5f, 0.5f}),
-                                  kBorderOn, 16);
+    Image* border = ui::MakePanel(
+        parent, "ShopItem", ui::At(ui::Anchor::TopLeft, position, {300, 420}).Pivot({0.5f, 0.5f}),
+        kBorderOn, 16);
     GameObject* go = border->gameObject();
     go->AddComponent<CanvasGroup>();
     auto* item = go->AddComponent<UIShopItem>();
     item->Border = border;
     item->Background = ui::MakePanel(go, "Background", ui::Fill(4), ui::theme::kPanelLight, 13);
     GameObject* bg = item->Background->gameObject();
-    item->Name = ui::MakeText(bg, "Name", "", 24, ui::At(ui::Anchor::StretchTop, {0, -10},
-                                                          {-20, 34}));
+    item->Name =
+        ui::MakeText(bg, "Name", "", 24, ui::At(ui::Anchor::StretchTop, {0, -10}, {-20, 34}));
     ui::AddOutline(item->Name.get());
     item->Icon = ui::MakeImage(bg, "Icon", static_cast<const Sprite*>(nullptr),
                                ui::At(ui::Anchor::Top, {0, -48}, {150, 150}));
-    item->Info = ui::MakeText(bg, "Info", "", 15, ui::At(ui::Anchor::StretchTop, {0, -204},
-                                                          {-28, 64}),
-                              TextAnchor::UpperCenter, ui::theme::kTextDim);
+    item->Info =
+        ui::MakeText(bg, "Info", "", 15, ui::At(ui::Anchor::StretchTop, {0, -204}, {-28, 64}),
+                     TextAnchor::UpperCenter, ui::theme::kTextDim);
     item->BuildTimeInfo = ui::MakeText(bg, "BuildTimeInfo", "", 16,
                                        ui::At(ui::Anchor::TopLeft, {16, -274}, {150, 26}),
                                        TextAnchor::MiddleLeft, ui::theme::kTextDim);
-    item->BuildTime = ui::MakeText(bg, "BuildTime", "", 17,
-                                   ui::At(ui::Anchor::TopRight, {-16, -274}, {120, 26}),
-                                   TextAnchor::MiddleRight);
+    item->BuildTime =
+        ui::MakeText(bg, "BuildTime", "", 17, ui::At(ui::Anchor::TopRight, {-16, -274}, {120, 26}),
+                     TextAnchor::MiddleRight);
     item->BuildCountInfo = ui::MakeText(bg, "BuildCountInfo", "", 16,
                                         ui::At(ui::Anchor::TopLeft, {16, -302}, {150, 26}),
                                         TextAnchor::MiddleLeft, ui::theme::kTextDim);
-    item->BuildCount = ui::MakeText(bg, "BuildCount", "", 17,
-                                    ui::At(ui::Anchor::TopRight, {-16, -302}, {120, 26}),
-                                    TextAnchor::MiddleRight);
-    Image* priceBar = ui::MakePanel(bg, "goBuild", ui::At(ui::Anchor::StretchBottom, {0, 12},
-                                                          {-24, 60}),
-                                    ui::theme::kButtonGreen, 10);
+    item->BuildCount =
+        ui::MakeText(bg, "BuildCount", "", 17, ui::At(ui::Anchor::TopRight, {-16, -302}, {120, 26}),
+                     TextAnchor::MiddleRight);
+    Image* priceBar =
+        ui::MakePanel(bg, "goBuild", ui::At(ui::Anchor::StretchBottom, {0, 12}, {-24, 60}),
+                      ui::theme::kButtonGreen, 10);
     item->Price = ui::MakeText(priceBar->gameObject(), "Price", "", 26,
                                ui::At(ui::Anchor::Center, {-18, 0}, {200, 50}));
     ui::AddOutline(item->Price.get());
-    item->PriceIcon = ui::MakeImage(priceBar->gameObject(), "PriceIcon",
-                                    static_cast<const Sprite*>(nullptr),
-                                    ui::At(ui::Anchor::Right, {-14, 0}, {40, 40}));
+    item->PriceIcon =
+        ui::MakeImage(priceBar->gameObject(), "PriceIcon", static_cast<const Sprite*>(nullptr),
+                      ui::At(ui::Anchor::Right, {-14, 0}, {40, 40}));
     Image* off = ui::MakePanel(go, "Disabled", ui::Fill(4), Color(0.2f, 0.18f, 0.17f, 0.72f), 13);
     item->goDisabled = off->gameObject();
     item->DisabledInfo = ui::MakeText(item->goDisabled.get(), "DisabledInfo", "", 20,

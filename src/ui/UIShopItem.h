@@ -35,8 +35,7 @@ class UIShopItem : public Component {
     std::string alerttext;
 
     Ref<Image> Border, Background, Icon, PriceIcon;
-    Ref<Text> Name, Info, DisabledInfo, Price, BuildTimeInfo, BuildTime, BuildCountInfo,
-        BuildCount;
+    Ref<Text> Name, Info, DisabledInfo, Price, BuildTimeInfo, BuildTime, BuildCountInfo, BuildCount;
     Ref<GameObject> goDisabled;
 
     // A card's parts under `parent`, at (x, y) of its strip.

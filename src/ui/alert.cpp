@@ -40,9 +40,9 @@ void alert::Update() {
     if (!showing || !t) return;
     const Color target = firstcolor.WithAlpha(0);
     const float k = fadespeed * 0.02f;
-    t->color = Color(t->color.r + (target.r - t->color.r) * k,
-                     t->color.g + (target.g - t->color.g) * k,
-                     t->color.b + (target.b - t->color.b) * k, t->color.a * (1 - k));
+    t->color =
+        Color(t->color.r + (target.r - t->color.r) * k, t->color.g + (target.g - t->color.g) * k,
+              t->color.b + (target.b - t->color.b) * k, t->color.a * (1 - k));
     if (t->color.a < 0.01f) {
         showing = false;
         t->setText("");
@@ -150,25 +150,25 @@ void alert::GemLastWork() {
 
 void alert::GemDialog(int gem, Building* lastbuilding) {
     Ref<Building> target = lastbuilding;
-    ui::Ask({Localisation::GetString("build_nodrone_desc"),
-             Localisation::GetString("build_nodrone_title"),
-             culture::Thousands(static_cast<std::int64_t>(gem)), "Gem"},
-            [target, gem](int result) {
-                JobHooks::Play("uiClick");
-                Building* b = target.get();
-                BENumber* gems = jobs::Currency(2);
-                // Nothing to finish (the work ended while the box was open): nothing charged.
-                if (result != 0 || !ui::Alive(b) || !b->IsWorking() || !gems ||
-                    gems->Target() < gem)
-                    return;
-                gems->ChangeDelta(-gem);
-                if (b->InUpgrade) {
-                    b->UpgradeCompleted = true;
-                } else if (b->InRemove) {
-                    b->RemoveCompleted = true;
-                    b->RemoveEnd();
-                }
-            });
+    ui::Ask(
+        {Localisation::GetString("build_nodrone_desc"),
+         Localisation::GetString("build_nodrone_title"),
+         culture::Thousands(static_cast<std::int64_t>(gem)), "Gem"},
+        [target, gem](int result) {
+            JobHooks::Play("uiClick");
+            Building* b = target.get();
+            BENumber* gems = jobs::Currency(2);
+            // Nothing to finish (the work ended while the box was open): nothing charged.
+            if (result != 0 || !ui::Alive(b) || !b->IsWorking() || !gems || gems->Target() < gem)
+                return;
+            gems->ChangeDelta(-gem);
+            if (b->InUpgrade) {
+                b->UpgradeCompleted = true;
+            } else if (b->InRemove) {
+                b->RemoveCompleted = true;
+                b->RemoveEnd();
+            }
+        });
 }
 
 // --- rewards ------------------------------------------------------------------------------------
@@ -202,8 +202,8 @@ void alert::addrewards() {
             DateTime::FromSeconds(UtcClock::Now().ToSeconds() + left + addtime));
     }
     if (addspeed > 0 || addtime > 0)
-        showalert(" " + std::to_string(prefs::xtime.Get(2)) + Localisation::GetString(
-                                                                  "alarm_faster_speed") +
+        showalert(" " + std::to_string(prefs::xtime.Get(2)) +
+                  Localisation::GetString("alarm_faster_speed") +
                   BENumber::SecToString(getSpeedlefttime()));
     addgem = addblue = addgreen = addspeed = addtime = 0;
     if (jobs::InTown()) jobs::SaveScene();

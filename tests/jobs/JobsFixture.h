@@ -58,7 +58,7 @@ class JobsTest : public TownTest {
                       "\" /><ExpTotal value=\"0\" /><Gem value=\"500\" /><Gold value=\"" + gold +
                       "\" /><Elixir value=\"" + elixir + "\" />" + B(0, 3, 14, 14) + buildings +
                       "</Map>");
-        return StartTown();
+        return StartTown(startOptions);
     }
 
     Building* Place(int type, int level, Vec2 tile) {
@@ -79,6 +79,8 @@ class JobsTest : public TownTest {
     BEWorkerManager& Workers() { return *BEWorkerManager::instance; }
     BEUnitManager& Units() { return *BEUnitManager::instance; }
 
+    // The interface tests start the town with its display and dialogs.
+    TownSceneOptions startOptions{false};
     std::vector<std::string> alerts, messages;
     std::vector<std::pair<int, int>> gemOffers;
 };
