@@ -64,16 +64,6 @@ class SceneTown : public SceneBase, public BECameraRTSListner {
     void Load() override;
     void GainExp(int exp) override;
 
-    // Gestures from the camera (registered when the scene starts).
-    void OnTouchDown(Ray) override {}
-    void OnTouchUp(Ray) override {}
-    void OnTouch(Ray) override {}
-    void OnDragStart(Ray) override {}
-    void OnDragEnd(Ray) override {}
-    void OnDrag(Ray) override {}
-    void OnLongPress(Ray) override {}
-    void OnMouseWheel(float) override {}
-
     // The town file's text for the town as it is now.
     std::string SaveText() const;
     void UpdateExp();
@@ -97,15 +87,15 @@ class SceneTown : public SceneBase, public BECameraRTSListner {
     static std::vector<SceneryVisit> SceneryVisits(int gridlengh, int gridcount, int gridsize);
 
     // --- Town interaction (SceneTownInput.cpp): gestures on buildings, the screen buttons and
-    // the attack.
-    void OnTouchDown(const Ray& ray);
-    void OnTouchUp(const Ray& ray);
-    void OnTouch(const Ray& ray);
-    void OnDragStart(const Ray& ray);
-    void OnDragEnd(const Ray& ray);
-    void OnDrag(const Ray& ray);
-    void OnLongPress(const Ray& ray);
-    void OnMouseWheel(float value);
+    // the attack. The gestures come from the camera (registered when the scene starts).
+    void OnTouchDown(Ray ray) override;
+    void OnTouchUp(Ray ray) override;
+    void OnTouch(Ray ray) override;
+    void OnDragStart(Ray ray) override;
+    void OnDragEnd(Ray ray) override;
+    void OnDrag(Ray ray) override;
+    void OnLongPress(Ray ray) override;
+    void OnMouseWheel(float value) override;
     // The building the ray meets first (the selected one before any other), or none.
     Building* sendraycast(const Ray& ray) const;
     void OnButtonShop();

@@ -4,16 +4,18 @@
 #include <cmath>
 #include <limits>
 
+#include "camera/BECameraRTS.h"
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "grid/BEGround.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/GroundQuad.h"
 #include "town/Building.h"
-#include "town/JobHooks.h"
 #include "town/SceneTown.h"
+#include "ui/BETween.h"
 #include "ui/GameUI.h"
 #include "ui/UICommand.h"
 #include "ui/UIShop.h"
@@ -58,10 +60,15 @@ bool IsDeco(const Building* b) {
 }
 
 // While a building is dragged the camera stays where it is.
-void SetCameraPanning(bool) {}
+void SetCameraPanning(bool on) {
+    if (BECameraRTS* cam = BECameraRTS::instance) {
+        cam->camPanningUse = on;
+        cam->InertiaUse = on;
+    }
+}
 
 // The ground's grid display, shown while a building is dragged.
-void FadeGrid(BEGround* g, float /*from*/, float to, float /*time*/) {
+void FadeGrid(BEGround* g, float from, float to, float time) {
     if (!g) return;
     GameObject* grid = g->gameObject()->FindChild("GridDisplay");
     if (!grid) {
@@ -69,16 +76,22 @@ void FadeGrid(BEGround* g, float /*from*/, float to, float /*time*/) {
         grid->transform().setLocalPosition(Vec3(0, 0.003f, 0));
         auto* quad = grid->AddComponent<GroundQuad>();
         quad->size = Vec2(static_cast<float>(g->width()), static_cast<float>(g->height()));
-        quad->setColor(Color::Clear());
         quad->gridX = g->width();
         quad->gridZ = g->height();
-        quad->gridColor = Color::White();
         quad->sortingOrder = -5;
     }
-    if (auto* quad = grid->GetComponent<GroundQuad>()) {
-        quad->setColor(Color(1, 1, 1, to * 0.3f));
-        quad->gridColor = Color(1, 1, 1, to);
-    }
+    auto* quad = grid->GetComponent<GroundQuad>();
+    if (!quad) return;
+    // A faint white wash with white tile lines, both at the tween's opacity.
+    auto apply = [quad = Ref<GroundQuad>(quad)](float a) {
+        if (!quad) return;
+        quad->setColor(Color(1, 1, 1, a * 0.25f));
+        quad->gridColor = Color(1, 1, 1, a);
+    };
+    apply(from);
+    BETween* t = BETween::alpha(grid, time, from, to);
+    t->onUpdate = [apply, from, to](float r) { apply(from + (to - from) * r); };
+    t->onFinish = [apply, to] { apply(to); };
 }
 
 void ShowOptions() {}
@@ -130,14 +143,14 @@ Building* SceneTown::sendraycast(const Ray& ray) const {
     return best;
 }
 
-void SceneTown::OnTouchDown(const Ray& ray) {
+void SceneTown::OnTouchDown(Ray ray) {
     LongPressed = false;
     MouseClickedBuilding = sendraycast(ray);
 }
 
-void SceneTown::OnTouchUp(const Ray&) {}
+void SceneTown::OnTouchUp(Ray) {}
 
-void SceneTown::OnTouch(const Ray& ray) {
+void SceneTown::OnTouch(Ray ray) {
     BEGround* g = Ground();
     if (!g) return;
     Building* selected = BEGround::buildingSelected.get();
@@ -151,7 +164,7 @@ void SceneTown::OnTouch(const Ray& ray) {
     if (hit && !hit->HasCompletedWork()) g->BuildingSelect(hit);
 }
 
-void SceneTown::OnLongPress(const Ray& ray) {
+void SceneTown::OnLongPress(Ray ray) {
     LongPressed = true;
     BEGround* g = Ground();
     if (!g || BEGround::buildingSelected) return;
@@ -159,14 +172,14 @@ void SceneTown::OnLongPress(const Ray& ray) {
     if (hit && !hit->HasCompletedWork()) g->BuildingSelect(hit);
 }
 
-void SceneTown::OnDragStart(const Ray&) {
+void SceneTown::OnDragStart(Ray) {
     Building* selected = BEGround::buildingSelected.get();
     if (!selected || MouseClickedBuilding.get() != selected) return;
     SetCameraPanning(false);
     if (!IsDeco(selected)) FadeGrid(Ground(), 0, kGridAlpha, kGridFade);
 }
 
-void SceneTown::OnDrag(const Ray& ray) {
+void SceneTown::OnDrag(Ray ray) {
     Building* selected = BEGround::buildingSelected.get();
     BEGround* g = Ground();
     if (!g || !selected || MouseClickedBuilding.get() != selected || IsDeco(selected)) return;
@@ -177,7 +190,7 @@ void SceneTown::OnDrag(const Ray& ray) {
     selected->Move(ray.GetPoint(t));
 }
 
-void SceneTown::OnDragEnd(const Ray&) {
+void SceneTown::OnDragEnd(Ray) {
     Building* selected = BEGround::buildingSelected.get();
     BEGround* g = Ground();
     if (selected && g) {
@@ -201,30 +214,30 @@ void SceneTown::OnButtonShop() {
         g->BuildingLandUnselect();
         UICommand::Hide();
     }
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     UIShop::Show(ShopType::Normal);
     okclick = true;
 }
 
 void SceneTown::OnButtonGemShop() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     UIShop::Show(ShopType::InApp);
     okclick = true;
 }
 
 void SceneTown::OnButtonHouse() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     UIShop::Show(ShopType::House);
     okclick = true;
 }
 
 void SceneTown::OnButtonOption() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     ShowOptions();
 }
 
 void SceneTown::OnButtonLeags() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     ShowLeague();
 }
 
@@ -248,7 +261,7 @@ void SceneTown::OnButtonAttack(int type) {
             return;
         }
     }
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     prefs::aitype.Set(type);
     prefs::townlevel.Set(TownHallLevel());
     const auto gold = static_cast<std::int64_t>(Gold.Max());

@@ -1,6 +1,7 @@
 #include "ui/TownInterface.h"
 
 #include "definitions/PrefKeys.h"
+#include "flow/audioManager.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -34,7 +35,7 @@ class AttackButton : public Component {
         SceneTown* town = SceneTown::instance;
         if (!town) return;
         if (armedLeft <= 0) {
-            JobHooks::Play("uiClick");
+            audioManager::play("uiClick");
             town->cucWarCost();
             armedLeft = kAttackArmed;
             Refresh();
@@ -137,6 +138,7 @@ void BuildTownInterface(SceneTown* town) {
     UIDialogUpgradeAsk::Create();
     UIDialogTraining::Create();
     // The building jobs' requests now reach the player.
+    JobHooks::play = [](const std::string& name) { audioManager::play(name); };
     JobHooks::showalert = [](const std::string& text) { alert::showalert(text); };
     JobHooks::messageBox = [](const std::string& text, const std::string& buttons,
                               const std::string& title) {

@@ -5,6 +5,7 @@
 #include "definitions/BuildingType.h"
 #include "definitions/PayDef.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
 #include "localisation/Lang.h"
@@ -17,7 +18,6 @@
 #include "town/BENumber.h"
 #include "town/Building.h"
 #include "town/JobCommon.h"
-#include "town/JobHooks.h"
 #include "ui/GameUI.h"
 #include "ui/alert.h"
 
@@ -254,7 +254,7 @@ Routine UICommand::SlideRoutine(Vec2 from, Vec2 to, float time) {
 // --- commands ----------------------------------------------------------------------------------
 
 void UICommand::ButtonClicked(CommandType ct) {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     Building* b = building.get();
     if (!ui::Alive(b)) {
         Hide();
@@ -286,7 +286,7 @@ void UICommand::ButtonClicked(CommandType ct) {
                                                          : "obstacle_cancel_title"),
                          Localisation::GetString("yes") + "," + Localisation::GetString("no")},
                         [target, upgrade](int result) {
-                            JobHooks::Play("uiClick");
+                            audioManager::play("uiClick");
                             Building* t = target.get();
                             if (result != 0 || !ui::Alive(t)) return;
                             // The job may have ended while the question was open.

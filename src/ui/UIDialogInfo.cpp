@@ -2,12 +2,12 @@
 
 #include "definitions/BuildingType.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "localisation/Lang.h"
 #include "localisation/Localisation.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Builders.h"
 #include "town/Building.h"
-#include "town/JobHooks.h"
 #include "ui/GameIcons.h"
 #include "ui/GameUI.h"
 #include "ui/UIInfoRow.h"
@@ -85,7 +85,7 @@ void UIDialogInfo::_Show(Building* b) {
 }
 
 void UIDialogInfo::OnButtonOk() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     _Hide();
 }
 

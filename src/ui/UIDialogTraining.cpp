@@ -7,6 +7,7 @@
 #include "definitions/BuildingType.h"
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "grid/BEGround.h"
 #include "localisation/Lang.h"
 #include "localisation/Localisation.h"
@@ -16,7 +17,6 @@
 #include "town/BENumber.h"
 #include "town/Building.h"
 #include "town/JobCommon.h"
-#include "town/JobHooks.h"
 #include "ui/GameUI.h"
 #include "ui/UIDialogUnitInfo.h"
 #include "ui/UITrainingItems.h"
@@ -100,7 +100,7 @@ void UIDialogTraining::Hide() {
 }
 
 void UIDialogTraining::OnButtonOk() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     _Hide();
 }
 
@@ -194,7 +194,7 @@ void UIDialogTraining::UnitGenRemoveByBuilding(Building* scriptBarrack, int unit
 }
 
 void UIDialogTraining::OnButtonInstant() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     Building* b = building.get();
     BEGround* g = GroundOf(b);
     if (!ui::Alive(b) || !g) return;

@@ -2,12 +2,12 @@
 
 #include "definitions/ArmyType.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "localisation/Localisation.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/Culture.h"
 #include "platform/ui/Builders.h"
 #include "town/BENumber.h"
-#include "town/JobHooks.h"
 #include "ui/GameIcons.h"
 #include "ui/GameUI.h"
 #include "ui/UIDialogTraining.h"
@@ -102,12 +102,12 @@ void UIDialogUnitInfo::_Show(int id) {
 }
 
 void UIDialogUnitInfo::OnButtonBack() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     _Show(-1);
 }
 
 void UIDialogUnitInfo::OnButtonExit() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     _Show(-1);
     UIDialogTraining::Hide();
 }

@@ -2,6 +2,7 @@
 
 #include "definitions/BuildingType.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
 #include "localisation/Lang.h"
@@ -12,7 +13,6 @@
 #include "town/BENumber.h"
 #include "town/Building.h"
 #include "town/JobCommon.h"
-#include "town/JobHooks.h"
 #include "ui/GameIcons.h"
 #include "ui/GameUI.h"
 #include "ui/UIInfoRow.h"
@@ -62,7 +62,7 @@ UIDialogUpgradeAsk* UIDialogUpgradeAsk::Create() {
     ui::MakeButton(
         p, "Close", "X", ui::At(ui::Anchor::TopRight, {-12, -12}, {56, 50}),
         [d] {
-            JobHooks::Play("uiClick");
+            audioManager::play("uiClick");
             d->_Hide();
         },
         ui::theme::kButtonRed, 26);
@@ -132,7 +132,7 @@ void UIDialogUpgradeAsk::Update() {
 
 void UIDialogUpgradeAsk::OnButtonOk() {
     if (!canclick) return;
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     Building* b = building.get();
     if (!ui::Alive(b) || !bdNext) return;
     if (!Available) {
@@ -154,7 +154,7 @@ void UIDialogUpgradeAsk::OnButtonOk() {
 
 void UIDialogUpgradeAsk::OnButtonInstant() {
     if (!canclick) return;
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     Building* b = building.get();
     if (!ui::Alive(b) || !bdNext) return;
     if (!TownLevelOk) {

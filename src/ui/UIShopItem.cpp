@@ -3,6 +3,7 @@
 #include "definitions/BuildingType.h"
 #include "definitions/InAppItem.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
 #include "localisation/Lang.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Builders.h"
 #include "town/BENumber.h"
 #include "town/Building.h"
-#include "town/JobHooks.h"
 #include "town/SceneTown.h"
 #include "ui/GameIcons.h"
 #include "ui/GameUI.h"
@@ -144,7 +144,7 @@ void UIShopItem::Update() {
 }
 
 void UIShopItem::Clicked() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     if (!canclick || !SceneTown::okclick || !bt) return;
     if (!CountAvailable) {
         alert::showalert(alerttext);

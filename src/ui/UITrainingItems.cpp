@@ -2,6 +2,7 @@
 
 #include "definitions/ArmyType.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "grid/BEGround.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
@@ -11,7 +12,6 @@
 #include "town/BENumber.h"
 #include "town/Building.h"
 #include "town/JobCommon.h"
-#include "town/JobHooks.h"
 #include "ui/GameIcons.h"
 #include "ui/GameUI.h"
 #include "ui/UIDialogTraining.h"
@@ -84,7 +84,7 @@ void UIUnitItem::Update() {
 
 void UIUnitItem::OnPointerDown(const PointerEventData& e) {
     Selectable::OnPointerDown(e);
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     timeMouseDown = fInc = fCurrent = 0;
     mouseDown = true;
     checktobuy();
@@ -125,7 +125,7 @@ void UIUnitItem::checktobuy() {
 }
 
 void UIUnitItem::OnButtonInfo() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     if (uiTraining) uiTraining->UnitInfo(unitID);
 }
 
@@ -187,7 +187,7 @@ void UIUnitQueItem::Update() {
 }
 
 void UIUnitQueItem::OnButtonClicked() {
-    JobHooks::Play("uiClick");
+    audioManager::play("uiClick");
     GenQueItem* e = item();
     // An entry already used up takes nothing back and refunds nothing.
     if (!e || e->Count < 1 || !uiTraining) return;

@@ -6,6 +6,7 @@
 #include "definitions/PayDef.h"
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
 #include "grid/BEWorkerManager.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
@@ -18,7 +19,6 @@
 #include "town/BENumber.h"
 #include "town/Building.h"
 #include "town/JobCommon.h"
-#include "town/JobHooks.h"
 #include "ui/GameUI.h"
 
 namespace hw {
@@ -114,7 +114,7 @@ void alert::GemResource(int IType, int price) {
              Localisation::GetString("gem_resource_title"),
              culture::Thousands(static_cast<std::int64_t>(gems)), "Gem"},
             [IType, need, gems](int result) {
-                JobHooks::Play("uiClick");
+                audioManager::play("uiClick");
                 BENumber* gem = jobs::Currency(2);
                 BENumber* n = jobs::Currency(IType);
                 if (result != 0 || !gem || !n || gem->Target() < gems) return;
@@ -155,7 +155,7 @@ void alert::GemDialog(int gem, Building* lastbuilding) {
          Localisation::GetString("build_nodrone_title"),
          culture::Thousands(static_cast<std::int64_t>(gem)), "Gem"},
         [target, gem](int result) {
-            JobHooks::Play("uiClick");
+            audioManager::play("uiClick");
             Building* b = target.get();
             BENumber* gems = jobs::Currency(2);
             // Nothing to finish (the work ended while the box was open): nothing charged.

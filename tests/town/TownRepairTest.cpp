@@ -151,7 +151,7 @@ TEST_F(TownRepairTest, ABadTimeCountsAsNoTimePassed) {
     ASSERT_TRUE(StartTown());
     EXPECT_EQ(Of(5).size(), 1u);
     EXPECT_EQ(BETime::timeAfterLastRun, 0);
-    EXPECT_NEAR(Of(7)[0]->queUnitGen.at(0).timeLeft, 500, 1);
+    EXPECT_NEAR(Of(7)[0]->queUnitGen.front().timeLeft, 500, 1);
 }
 
 TEST_F(TownRepairTest, ValuesTheGameCouldWriteAreSavedAndReadBack) {
