@@ -8,16 +8,17 @@
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
 #include "flow/audioManager.h"
+#include "flow/loadscene.h"
 #include "grid/BEGround.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/render/GroundQuad.h"
 #include "town/Building.h"
 #include "town/SceneTown.h"
 #include "ui/BETween.h"
 #include "ui/GameUI.h"
 #include "ui/UICommand.h"
+#include "ui/UIOption.h"
 #include "ui/UIShop.h"
 #include "ui/alert.h"
 
@@ -94,7 +95,9 @@ void FadeGrid(BEGround* g, float from, float to, float time) {
     t->onFinish = [apply, to] { apply(to); };
 }
 
-void ShowOptions() {}
+void ShowOptions() {
+    UIOption::Show();
+}
 
 // Until the league table exists the button says so.
 void ShowLeague() {
@@ -104,10 +107,7 @@ void ShowLeague() {
 }
 
 void LoadBattle() {
-    if (SceneManager::BuildIndexOf("Battle") >= 0)
-        SceneManager::LoadScene("Battle");
-    else
-        alert::showalert(Localisation::GetString("battle_coming_soon"));
+    loadscene::LoadWithFade("Battle");
 }
 
 }  // namespace
