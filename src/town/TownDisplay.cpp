@@ -50,7 +50,8 @@ Image* Panel(GameObject* go, const Color& color, float radius) {
     Image* image = go->AddComponent<Image>();
     image->color = color;
     image->cornerRadius = radius;
-    image->raycastTarget = false;
+    // The display's panels are interface: a press or the wheel on them leaves the town alone.
+    image->raycastTarget = true;
     return image;
 }
 

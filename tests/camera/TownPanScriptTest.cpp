@@ -28,6 +28,7 @@ TEST(TownPanScript, ADragAndTheWheelMoveTheTownView) {
     const std::string script = temp.path() + "/pan.txt";
     std::ofstream(script) << "wait 5\nshot " << before
                           << "\ndrag 640 400 420 300 20   # pan\nwait 20\n"
+                             "move 1150 30\nwheel 4      # over the Gold display: no zoom\n"
                              "move 900 300\nwheel 3      # zoom in about the cursor\n"
                              "shot "
                           << after << "\n";
