@@ -6,6 +6,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GameSetup.h"
+#include "app/StartFailure.h"
 #include "platform/host/AppHost.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     hw::RegisterGameComponents();
     hw::RegisterGameScenes();
     hw::RegisterDemoScene();
+    hw::InstallStartFailureScreen();
     // `--scene Demo` shows the drawing demo instead.
-    return host.Run(hw::StartScene(options));
+    const int code = host.Run(hw::StartScene(options));
+    // The window showed why the game could not start; the exit code says so too.
+    return code == 0 && hw::StartFailed() ? 1 : code;
 }

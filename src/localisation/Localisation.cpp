@@ -117,11 +117,20 @@ void Localisation::LoadLanguage() {
         text = Resources::LoadText("Localisation/English");
     }
     pugi::xml_document doc;
+    pugi::xml_parse_result parsed;
+    if (text) parsed = doc.load_string(text->c_str());
+    if (text && !parsed && language != "English") {
+        // A file that does not read would show every text as ^id: English serves instead.
+        Log::Error("Localisation: the language file of " + language + " is not well-formed XML (" +
+                   parsed.description() + "); loaded the standard one: English");
+        text = Resources::LoadText("Localisation/English");
+        if (text) parsed = doc.load_string(text->c_str());
+    }
     if (!text) {
         Log::Error("Localisation: no language file at all (Localisation/English is missing)");
-    } else if (pugi::xml_parse_result r = doc.load_string(text->c_str()); !r) {
-        Log::Error("Localisation: the language file of " + language + " is not well-formed XML (" +
-                   r.description() + ")");
+    } else if (!parsed) {
+        Log::Error("Localisation: the English language file is not well-formed XML (" +
+                   std::string(parsed.description()) + ")");
     } else {
         for (pugi::xpath_node n : doc.select_nodes("//string")) {
             pugi::xml_node e = n.node();

@@ -1,5 +1,7 @@
 #include "town/BETime.h"
 
+#include <algorithm>
+
 #include "definitions/PrefKeys.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -8,6 +10,12 @@
 namespace hw {
 namespace {
 bool pauseRecorded = false;  // a resume without a recorded pause has nothing to catch up
+double pausedAtSeconds = 0;  // the pause's start on the clock, to the millisecond
+
+// The stored multiplier; a stored 0 or less would stop or reverse every timer.
+int StoredMultiplier() {
+    return std::max(1, prefs::xtime.Get());
+}
 }  // namespace
 
 BETime* BETime::instance = nullptr;
@@ -23,7 +31,7 @@ DateTime BETime::getrealtime() {
 }
 
 int BETime::getcurx() {
-    xtime = prefs::xtime.Get();
+    xtime = StoredMultiplier();
     return xtime;
 }
 
@@ -38,13 +46,13 @@ void BETime::Start() {
 }
 
 void BETime::Update() {
-    deltaTime = Time::deltaTime() * static_cast<float>(xtime);
+    deltaTime = Time::deltaTime() * static_cast<float>(std::max(1, xtime));
     if (PausedTime > 0.01f) {
-        deltaTime += PausedTime * static_cast<float>(prefs::xtime.Get());
+        deltaTime += PausedTime * static_cast<float>(StoredMultiplier());
         PausedTime = 0;
     }
     if (timeAfterLastRun > 0.001) {
-        deltaTime += static_cast<float>(timeAfterLastRun) * static_cast<float>(prefs::xtime.Get());
+        deltaTime += static_cast<float>(timeAfterLastRun) * static_cast<float>(StoredMultiplier());
         timeAfterLastRun = 0;
     }
 }
@@ -52,9 +60,10 @@ void BETime::Update() {
 void BETime::OnApplicationPause(bool paused) {
     if (paused) {
         pausedTime = getrealtime();
+        pausedAtSeconds = UtcClock::Seconds();
         pauseRecorded = true;
     } else if (bInitialized && pauseRecorded) {
-        PausedTime = static_cast<float>(getrealtime().ToSeconds() - pausedTime.ToSeconds());
+        PausedTime = static_cast<float>(std::max(0.0, UtcClock::Seconds() - pausedAtSeconds));
         pauseRecorded = false;
     }
 }
@@ -66,6 +75,7 @@ void BETime::ResetStatics() {
     pausedTime = DateTime{};
     bInitialized = false;
     pauseRecorded = false;
+    pausedAtSeconds = 0;
 }
 
 }  // namespace hw

@@ -44,9 +44,10 @@ bool Building::UnitGenRemove(int unitID, int Count) {
 }
 
 void Building::UnitGenUpdate(float deltaTime) {
-    // An entry that ran out in the dialog goes first (one per call).
+    // An entry that ran out in the dialog goes first (one per call). A count below zero counts
+    // as run out: such an entry never trains and would hold the loop below for ever.
     for (auto it = queUnitGen.begin(); it != queUnitGen.end(); ++it)
-        if (it->Count == 0) {
+        if (it->Count <= 0) {
             const int unitID = it->unitID;
             queUnitGen.erase(it);
             JobHooks::QueueEntryGone(this, unitID);
@@ -55,7 +56,7 @@ void Building::UnitGenUpdate(float deltaTime) {
     // Only the first entry trains; what it leaves over goes to the next.
     while (!queUnitGen.empty()) {
         deltaTime = queUnitGen.front().Update(deltaTime);
-        if (queUnitGen.front().Count == 0) {
+        if (queUnitGen.front().Count <= 0) {
             const int unitID = queUnitGen.front().unitID;
             queUnitGen.erase(queUnitGen.begin());
             JobHooks::QueueEntryGone(this, unitID);

@@ -66,6 +66,16 @@ TEST_F(LocalisationTest, ALanguageWithoutAFileGetsEnglish) {
     EXPECT_TRUE(log.Contains("Файл с языком German не найден, загружен стандартный: English"));
 }
 
+TEST_F(LocalisationTest, ALanguageFileThatDoesNotReadGetsEnglish) {
+    WriteResource("Localisation/English", "<r><string name=\"yes\">Yes</string></r>");
+    WriteResource("Localisation/Persian", "<resources><string name=\"yes\">");
+    Localisation::SetDeviceLanguage(SystemLanguage::Persian);
+    LogCapture log;
+    EXPECT_EQ(Localisation::GetString("yes"), "Yes");
+    EXPECT_TRUE(log.Contains("the language file of Persian is not well-formed XML"));
+    EXPECT_TRUE(log.Contains("English"));
+}
+
 TEST_F(LocalisationTest, PersianIsReadWhenTheDeviceSpeaksIt) {
     EXPECT_EQ(LanguageFromLocale("fa_IR.UTF-8"), SystemLanguage::Persian);
     EXPECT_EQ(LanguageFromLocale("en_US"), SystemLanguage::English);

@@ -83,3 +83,31 @@ TEST_F(BETimeTest, TheClockIsClearedWithItsScene) {
     EXPECT_EQ(BETime::instance, nullptr);
     EXPECT_TRUE(BETime::bInitialized);  // the statics outlive the scene
 }
+
+TEST_F(BETimeTest, AStoredMultiplierOfZeroOrLessRunsAtNormalSpeed) {
+    for (int stored : {0, -3}) {
+        SCOPED_TRACE(stored);
+        prefs::xtime.Set(stored);
+        BETime* clock = StartClock();
+        for (int i = 0; i < 60; ++i) engine_->Step(0.02f);
+        EXPECT_EQ(clock->xtime, 1);
+        engine_->Step(0.1f);
+        EXPECT_FLOAT_EQ(BETime::deltaTime, 0.1f);
+        BETime::timeAfterLastRun = 60;
+        engine_->Step(0.1f);
+        EXPECT_FLOAT_EQ(BETime::deltaTime, 60.1f);
+        GameObject::Destroy(clock->gameObject());
+        engine_->Step(0.02f);
+    }
+}
+
+TEST_F(BETimeTest, APauseIsMeasuredToTheMillisecond) {
+    double mono = 100;
+    UtcClock::SetSources([this] { return DateTime::FromSeconds(now_); }, [&] { return mono; });
+    BETime* clock = StartClock();
+    clock->OnApplicationPause(true);
+    mono += 2.75;
+    clock->OnApplicationPause(false);
+    engine_->Step(0.05f);
+    EXPECT_NEAR(BETime::deltaTime, 2.75f + 0.05f, 1e-4);
+}

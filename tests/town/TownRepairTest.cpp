@@ -192,6 +192,19 @@ TEST_F(TownRepairTest, ValuesTheGameCouldWriteAreSavedAndReadBack) {
     EXPECT_EQ(Of(5).size(), 1u);
 }
 
+TEST_F(TownRepairTest, ATrainingEntryWithANegativeCountGoesInsteadOfHoldingTheFrame) {
+    WriteFile(ConfigPath(), TownText());
+    ASSERT_TRUE(StartTown());
+    Building* yard = Of(7).at(0);
+    yard->queUnitGen.clear();
+    yard->UnitGenHousingSpaceTotal = 0;
+    ASSERT_TRUE(yard->UnitGenAdd(1, -4));
+    ASSERT_TRUE(yard->UnitGenAdd(0, 1));
+    Step(100.0f);  // returns: the entry that can never train is gone
+    ASSERT_EQ(yard->queUnitGen.size(), 1u);
+    EXPECT_EQ(yard->queUnitGen.front().unitID, 0);
+}
+
 TEST_F(TownRepairTest, ATextThatDoesNotReadBackNeverReplacesTheFile) {
     WriteFile(ConfigPath(), TownText());
     ASSERT_TRUE(StartTown());
