@@ -22,6 +22,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o) {
         Log::Error(std::string("SdlBackend: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    // Below this the display's corners run into each other.
+    SDL_SetWindowMinimumSize(b->window_, 480, 320);
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (o.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
