@@ -1,5 +1,7 @@
 #include "platform/host/InputScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -171,9 +173,15 @@ std::optional<Key> InputScript::KeyNamed(const std::string& name) {
         {"Left", Key::Left},     {"Right", Key::Right},         {"Home", Key::Home},
         {"End", Key::End},
     };
-    auto at = keys.find(name);
-    if (at == keys.end()) return std::nullopt;
-    return at->second;
+    // "escape" and "ESCAPE" are meant as much as "Escape".
+    for (const auto& [known, key] : keys)
+        if (known.size() == name.size() &&
+            std::equal(known.begin(), known.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return key;
+    return std::nullopt;
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& name,

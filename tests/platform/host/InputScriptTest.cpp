@@ -48,6 +48,7 @@ TEST(InputScript, EachLineTakesItsFramesAndEvents) {
         {"longpress 5 5", InputScript::kLongPressFrames + 2, 0, Kind::MouseDown},
         {"wheel -1.5", 1, 0, Kind::Wheel},
         {"key F11", 1, 0, Kind::Key},
+        {"key escape", 1, 0, Kind::Key},
         {"finger 1 down 300 200 # second finger", 1, 0, Kind::FingerDown},
         {"finger 1 move 300 200 3", 3, 0, Kind::FingerMove},
         {"wait 2 ; finger 0 up 1 1", 2, 0, Kind::FingerUp},
