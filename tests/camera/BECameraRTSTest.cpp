@@ -247,10 +247,14 @@ TEST_F(CameraTest, APressOnAButtonStaysWithTheButtonUntilItSlidesOff) {
     Canvas* canvas = ui::MakeCanvas();
     ui::MakeButton(canvas->gameObject(), "Button", "OK",
                    ui::At(ui::Anchor::BottomLeft, {0, 0}, {200, 100}));
-    Play("down 100 670\nmove 150 680 4\nup\nmove 100 670\nwheel 3");
-    EXPECT_EQ(recorder.log, "");
-    ExpectNear(Root(), Vec3(0));
-    EXPECT_FLOAT_EQ(cam->zoomCurrent, 12);
+    for (float scale : {2.0f, 1.0f}) {  // a high-DPI screen guards the same
+        SCOPED_TRACE(scale);
+        Screen::SetSize(1280, 720, scale);
+        Play("down 100 670\nmove 150 680 4\nup\nmove 100 670\nwheel 3");
+        EXPECT_EQ(recorder.log, "");
+        ExpectNear(Root(), Vec3(0));
+        EXPECT_FLOAT_EQ(cam->zoomCurrent, 12);
+    }
 
     // Sliding off: the press begins where the finger leaves the button.
     Play("down 100 670\nmove 300 670 10\nup");
