@@ -15,7 +15,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "ui/UIOption.h"
 #include "ui/cucMaxResClick.h"
 
 namespace hw {
@@ -167,17 +166,6 @@ void BuildTownDisplay() {
     cucMaxResClick* info = cucMaxResClick::Create(canvas);
     StorageButton(canvas->FindChild("LabelGold"), info, 1);
     StorageButton(canvas->FindChild("LabelElixir"), info, 2);
-
-    // Options, under the medals.
-    Button* options = ui::MakeButton(
-        canvas, "ButtonOption", "\xE2\x9A\x99",  // a gear
-        ui::At(ui::Anchor::TopLeft, {16, -102}, {52, 52}),
-        [] {
-            audioManager::play("uiClick");
-            UIOption::Show();
-        },
-        kPanel, 26);
-    options->gameObject()->FindChild("Text")->GetComponent<Text>()->raycastTarget = false;
 }
 
 void BuildGroundLook(BEGround& ground) {

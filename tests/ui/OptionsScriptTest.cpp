@@ -64,7 +64,7 @@ class OptionsScriptTest : public ::testing::Test {
 };
 
 TEST_F(OptionsScriptTest, MusicSwitchedOffStaysOffAfterARestart) {
-    // Window points of the 1280×720 layout: the options button under the medals, the music
+    // Window points of the 1280×720 layout: the options button at the bottom right, the music
     // switch in the options dialog.
     const std::string first =
         "wait 70\n"  // the town music starts a second in
@@ -76,7 +76,7 @@ TEST_F(OptionsScriptTest, MusicSwitchedOffStaysOffAfterARestart) {
         "shot " +
         Shot("1-panned-and-zoomed.png") +
         "\n"
-        "tap 42 128\n"
+        "tap 1175 563\n"
         "wait 20\n"
         "shot " +
         Shot("2-options.png") +
@@ -104,7 +104,7 @@ TEST_F(OptionsScriptTest, MusicSwitchedOffStaysOffAfterARestart) {
 
     const std::string second =
         "wait 90\n"
-        "tap 42 128\n"
+        "tap 1175 563\n"
         "wait 20\n"
         "shot " +
         Shot("4-after-restart.png") + "\n";

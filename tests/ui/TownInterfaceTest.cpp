@@ -56,7 +56,7 @@ TEST_F(TownInterfaceTest, FreshInstallStoresTheDefaultsAndShowsBothSwitchesOff) 
     EXPECT_EQ(PlayerPrefs::GetInt("SoundVolume", -1), 100);
     EXPECT_EQ(PlayerPrefs::GetInt("StageRunCount", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("ShowInstruction", -1), 100);
-    TapOn(At("ButtonOption"));
+    TapOn(At("ScreenButtons/ButtonOption"));
     EXPECT_TRUE(UIOption::instance->isShowing());
     EXPECT_FALSE(UIOption::instance->uiMusicToggle->isOn());
     EXPECT_FALSE(UIOption::instance->uiSoundToggle->isOn());
@@ -67,7 +67,7 @@ TEST_F(TownInterfaceTest, MusicOffStopsTheMusicAtOnceAndSurvivesARestart) {
     Run(1.5f);  // the town music starts a second in
     ASSERT_TRUE(MusicPlaying());
     const int clicks = Plays("uiClick");
-    TapOn(At("ButtonOption"));
+    TapOn(At("ScreenButtons/ButtonOption"));
     EXPECT_EQ(Plays("uiClick"), clicks + 1) << "the button clicks; opening the dialog does not";
     Run(0.5f);
     TapOn(UIOption::instance->uiMusicToggle->gameObject());
@@ -80,7 +80,7 @@ TEST_F(TownInterfaceTest, MusicOffStopsTheMusicAtOnceAndSurvivesARestart) {
     EXPECT_EQ(BESetting::MusicVolume, 0);
     EXPECT_FALSE(MusicPlaying());
     const int tunes = Plays("musicTown");
-    TapOn(At("ButtonOption"));
+    TapOn(At("ScreenButtons/ButtonOption"));
     Run(0.5f);
     EXPECT_TRUE(UIOption::instance->uiMusicToggle->isOn()) << "the stored state is shown";
     EXPECT_EQ(Plays("musicTown"), tunes) << "opening the options does not restart the music";
@@ -91,7 +91,7 @@ TEST_F(TownInterfaceTest, MusicOffStopsTheMusicAtOnceAndSurvivesARestart) {
 
 TEST_F(TownInterfaceTest, SoundOffIsStoredAndSilencesEffects) {
     Start();
-    TapOn(At("ButtonOption"));
+    TapOn(At("ScreenButtons/ButtonOption"));
     Run(0.5f);
     TapOn(UIOption::instance->uiSoundToggle->gameObject());
     EXPECT_EQ(PlayerPrefs::GetInt("SoundVolume", -1), 0);
@@ -99,7 +99,7 @@ TEST_F(TownInterfaceTest, SoundOffIsStoredAndSilencesEffects) {
     Back();  // the back key closes the options
     Run(0.5f);
     EXPECT_FALSE(UIOption::instance->gameObject()->activeSelf());
-    TapOn(At("ButtonOption"));
+    TapOn(At("ScreenButtons/ButtonOption"));
     EXPECT_EQ(Plays("uiClick"), clicks);
 }
 
@@ -124,7 +124,7 @@ TEST_F(TownInterfaceTest, TheBackKeyAsksBeforeLeavingAndLeavingSavesFirst) {
     Start();
     Run(2);
     // With the options open the back key closes them and asks nothing in the same press.
-    TapOn(At("ButtonOption"));
+    TapOn(At("ScreenButtons/ButtonOption"));
     Run(0.5f);
     Back();
     EXPECT_FALSE(UIDialogMessage::InShowing);
