@@ -54,6 +54,8 @@ bool ServiceServer::Start(std::string& error) {
     server_->set_payload_max_length(settings_.maxSaveBytes * 3 + 64 * 1024);
     server_->set_read_timeout(10, 0);
     server_->set_write_timeout(10, 0);
+    // An idle kept-alive connection holds one of the answering threads.
+    server_->set_keep_alive_timeout(2);
     Route();
     if (port == 0)
         port_ = server_->bind_to_any_port(host.c_str());

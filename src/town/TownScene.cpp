@@ -7,6 +7,7 @@
 #include "flow/loadscene.h"
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
+#include "online/tablecontroler.h"
 #include "platform/core/GameObject.h"
 #include "town/BETime.h"
 #include "town/SceneTown.h"
@@ -30,6 +31,7 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
         UIDialogMessage::Create();
         // The clouds between town and battle hide the heads-up display.
         loadscene::CreateInScene(GameObject::Find("PanelOverlay"));
+        tablecontroler::Create();  // the league dialog and the account side of the service
     }
     // Sounds first: the town plays some while it loads.
     audioManager::CreateInScene();

@@ -22,6 +22,9 @@ struct HttpClient::Transfer {
     bool ok = false;
     bool cancelled = false;
     HttpCallback callback;
+    HttpAnswerCallback full;
+    std::map<std::string, std::string> answerHeaders;
+    long status = 0;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -67,6 +70,23 @@ std::size_t HttpClient::WriteAnswer(char* data, std::size_t size, std::size_t co
         return 0;  // anything short of `bytes` makes curl abort the transfer
     }
     t->answer.append(data, bytes);
+    return bytes;
+}
+
+std::size_t HttpClient::WriteHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string line(data, bytes);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->answerHeaders.clear();  // a new answer of a redirect chain
+    } else if (std::size_t colon = line.find(':'); colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::size_t v = colon + 1;
+        while (v < line.size() && line[v] == ' ') ++v;
+        t->answerHeaders[name] = line.substr(v);
+    }
     return bytes;
 }
 
@@ -120,6 +140,12 @@ HttpRequestId HttpClient::Post(const std::string& url, const HttpFields& fields,
     return Post(url, fields, std::move(callback), defaults_);
 }
 
+HttpRequestId HttpClient::PostForAnswer(const std::string& url, const HttpFields& fields,
+                                        HttpAnswerCallback callback, const HttpOptions& options) {
+    const std::string body = FormEncode(fields);
+    return Start(url, &body, {}, options, std::move(callback));
+}
+
 HttpRequestId HttpClient::Get(const std::string& url, HttpCallback callback,
                               const HttpOptions& options) {
     return Start(url, nullptr, std::move(callback), options);
@@ -130,12 +156,14 @@ HttpRequestId HttpClient::Get(const std::string& url, HttpCallback callback) {
 }
 
 HttpRequestId HttpClient::Start(const std::string& url, const std::string* body,
-                                HttpCallback callback, const HttpOptions& options) {
+                                HttpCallback callback, const HttpOptions& options,
+                                HttpAnswerCallback full) {
     auto t = std::make_unique<Transfer>();
     t->id = nextId_++;
     t->where = LoggableAddress(url);
     t->cap = options.maxAnswerBytes;
     t->callback = std::move(callback);
+    t->full = std::move(full);
     const HttpRequestId id = t->id;
 
     // A request that cannot start still answers through the poll, like any other failure.
@@ -167,6 +195,10 @@ HttpRequestId HttpClient::Start(const std::string& url, const std::string* body,
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    for (const std::string& h : options.headers)
+        t->headers = curl_slist_append(t->headers, h.c_str());
     if (body) {
         t->body = *body;
         curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -174,11 +206,11 @@ HttpRequestId HttpClient::Start(const std::string& url, const std::string* body,
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.c_str());
         // Without this curl holds larger bodies back waiting for a "100 Continue" that simple
         // servers never send.
-        t->headers = curl_slist_append(nullptr, "Expect:");
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        t->headers = curl_slist_append(t->headers, "Expect:");
     } else {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
+    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
         return refuse("the request could not start");
     transfers_[id] = std::move(t);
@@ -189,6 +221,7 @@ void HttpClient::Finish(std::unique_ptr<Transfer> t, int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    t->status = status;
     if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         Log::Warning("HttpClient: " + t->where + ": the answer is larger than " +
                      std::to_string(t->cap) + " bytes");
@@ -237,10 +270,14 @@ void HttpClient::Poll(int waitMs) {
     dispatching_.swap(finished_);
     for (std::size_t i = 0; i < dispatching_.size(); ++i) {
         Transfer& t = *dispatching_[i];
-        if (t.cancelled || !t.callback) continue;
+        if (t.cancelled || (!t.callback && !t.full)) continue;
         HttpCallback callback = std::move(t.callback);
+        HttpAnswerCallback full = std::move(t.full);
         try {
-            callback(t.ok, std::move(t.answer));
+            if (full)
+                full(HttpAnswer{t.ok, t.status, std::move(t.answer), std::move(t.answerHeaders)});
+            else
+                callback(t.ok, std::move(t.answer));
         } catch (const std::exception& e) {
             Log::Error("HttpClient: a callback for " + t.where + " threw: " + e.what());
         } catch (...) {
@@ -272,7 +309,7 @@ std::size_t HttpClient::pending() const {
     std::size_t n = transfers_.size();
     for (auto* list : {&finished_, &dispatching_})
         for (auto& t : *list)
-            if (!t->cancelled && t->callback) ++n;
+            if (!t->cancelled && (t->callback || t->full)) ++n;
     return n;
 }
 

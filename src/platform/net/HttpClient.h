@@ -22,9 +22,19 @@ struct HttpOptions {
     long totalTimeoutMs = 30000;
     std::size_t maxAnswerBytes = 1024 * 1024;
     long maxRedirects = 5;
+    // Extra request lines such as "Authorization: Bearer …" (never logged).
+    std::vector<std::string> headers;
 };
 
 using HttpCallback = std::function<void(bool ok, std::string answer)>;
+// An answer with its status and headers (names in lower case; the last of a redirect chain).
+struct HttpAnswer {
+    bool ok = false;
+    long status = 0;
+    std::string body;
+    std::map<std::string, std::string> headers;
+};
+using HttpAnswerCallback = std::function<void(HttpAnswer answer)>;
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 using HttpRequestId = std::uint64_t;
 
@@ -42,6 +52,9 @@ class HttpClient : public EngineSystem {
     HttpRequestId Post(const std::string& url, const HttpFields& fields, HttpCallback callback,
                        const HttpOptions& options);
     HttpRequestId Post(const std::string& url, const HttpFields& fields, HttpCallback callback);
+    // The same POST, answered with status and headers too.
+    HttpRequestId PostForAnswer(const std::string& url, const HttpFields& fields,
+                                HttpAnswerCallback callback, const HttpOptions& options);
     // A plain GET (a hit-counter image); the answer is handed back as it came.
     HttpRequestId Get(const std::string& url, HttpCallback callback, const HttpOptions& options);
     HttpRequestId Get(const std::string& url, HttpCallback callback);
@@ -66,9 +79,10 @@ class HttpClient : public EngineSystem {
   private:
     struct Transfer;
     HttpRequestId Start(const std::string& url, const std::string* body, HttpCallback callback,
-                        const HttpOptions& options);
+                        const HttpOptions& options, HttpAnswerCallback full = {});
     void Finish(std::unique_ptr<Transfer> t, int curlCode);
     static std::size_t WriteAnswer(char* data, std::size_t size, std::size_t count, void* user);
+    static std::size_t WriteHeader(char* data, std::size_t size, std::size_t count, void* user);
 
     bool curlUp_ = false;
     void* multi_ = nullptr;  // CURLM*
