@@ -1,5 +1,8 @@
 #include "online/LeagueLook.h"
 
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteCanvas.h"
+
 namespace hw::online {
 
 std::string DivisionSign(int league) {
@@ -11,6 +14,21 @@ std::string DivisionSign(int league) {
 
 int TierIndex(int league) {
     return league >= 1 && league <= kLeagueCount ? (league - 1) / 3 : -1;
+}
+
+const std::string& TierBadge() {
+    static const std::string name = [] {
+        const std::string n = "LeagueBadge";
+        SpriteAtlas::Add(n, {64, 64}, [](SpriteCanvas& c) {
+            const std::vector<Vec2> shield{{10, 8}, {54, 8}, {54, 30}, {32, 58}, {10, 30}};
+            c.Polygon(shield, Color(0.15f, 0.15f, 0.18f, 1), 2.4f);
+            c.Polygon(shield, Color(0.92f, 0.92f, 0.92f, 1));
+            c.Polygon({{32, 8}, {54, 8}, {54, 30}, {32, 58}}, Color(0.78f, 0.78f, 0.80f, 1));
+            c.Polygon({{24, 22}, {40, 22}, {32, 38}}, Color(1, 1, 1, 1));
+        });
+        return n;
+    }();
+    return name;
 }
 
 const std::vector<Color>& TierIcons() {

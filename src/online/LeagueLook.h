@@ -16,6 +16,8 @@ std::string DivisionSign(int league);
 // 0 … 5 for 1 … 18; −1 outside (no icon: nothing is indexed past the tiers).
 int TierIndex(int league);
 
+// The atlas name of the league badge (a light shield the tier colour tints), drawn on first use.
+const std::string& TierBadge();
 // The tier icons (one colour per tier) and the 18 league names the rows are made with.
 const std::vector<Color>& TierIcons();
 const std::vector<std::string>& LeagueNames();

@@ -35,7 +35,7 @@ GameObject* RowTemplate(GameObject* parent, const char* name, float height, Colo
 GameObject* LeagueRowTemplate(GameObject* parent) {
     GameObject* row =
         RowTemplate(parent, "fableg", tablecontroler::kLeagueRowHeight, ui::theme::kPanelLight);
-    ui::MakeImage(row, "Logo", "Gem", At(Anchor::Left, {8, 0}, {34, 34}));
+    ui::MakeImage(row, "Logo", online::TierBadge(), At(Anchor::Left, {8, 0}, {34, 34}));
     Cell(row, "Name", 52, 190, TextAnchor::MiddleLeft);
     Cell(row, "Sign", 240, 50, TextAnchor::MiddleCenter);
     Cell(row, "Gem", 290, 170, TextAnchor::MiddleRight, 18);
@@ -60,7 +60,7 @@ GameObject* TopRowTemplate(GameObject* parent) {
     GameObject* row =
         RowTemplate(parent, "fabuser", tablecontroler::kTopRowHeight, ui::theme::kPanelLight);
     Cell(row, "Pos", 8, 60, TextAnchor::MiddleLeft);
-    ui::MakeImage(row, "LegImg", "Gem", At(Anchor::Left, {72, 0}, {30, 30}));
+    ui::MakeImage(row, "LegImg", online::TierBadge(), At(Anchor::Left, {72, 0}, {30, 30}));
     Cell(row, "LegSign", 104, 44, TextAnchor::MiddleCenter, 18);
     Cell(row, "Name", 160, 480, TextAnchor::MiddleLeft);
     Cell(row, "Credit", 680, 200, TextAnchor::MiddleRight);
@@ -150,7 +150,7 @@ tablecontroler* tablecontroler::Create() {
         ui::MakePanel(league, "legtop", At(Anchor::TopLeft, {0, 0}, {kListWidth, 84}),
                       ui::theme::kPanelLight)
             ->gameObject();
-    ui::MakeImage(header, "Logo", "Gem", At(Anchor::Left, {12, 0}, {60, 60}));
+    ui::MakeImage(header, "Logo", online::TierBadge(), At(Anchor::Left, {12, 0}, {60, 60}));
     ui::MakeText(header, "Name", "", 26, At(Anchor::TopLeft, {84, -8}, {260, 36}),
                  TextAnchor::MiddleLeft);
     ui::MakeText(header, "Sign", "", 26, At(Anchor::TopLeft, {344, -8}, {110, 36}));
@@ -193,11 +193,6 @@ tablecontroler* tablecontroler::Create() {
     BuildAccountPanel(panel, sc);
     sc->tops = ranking;
     mybuy::Ensure();
-
-    // The town's way into the league until the heads-up display carries a league button of
-    // its own.
-    ui::MakeButton(UIDialogBase::DialogCanvas(kDialogCanvasOrder - 1), "LeagueButton", "league",
-                   At(Anchor::Left, {16, -60}, {130, 56}), [] { tablecontroler::Show(); });
 
     f.root->SetActive(false);
     return d;

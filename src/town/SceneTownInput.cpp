@@ -11,6 +11,7 @@
 #include "flow/loadscene.h"
 #include "grid/BEGround.h"
 #include "localisation/Localisation.h"
+#include "online/tablecontroler.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/GroundQuad.h"
 #include "town/Building.h"
@@ -99,8 +100,12 @@ void ShowOptions() {
     UIOption::Show();
 }
 
-// Until the league table exists the button says so.
+// The league dialog; a town built without it (headless) says the league is not there.
 void ShowLeague() {
+    if (tablecontroler::instance) {
+        tablecontroler::Show();
+        return;
+    }
     ui::Ask({Localisation::GetString("league_coming_soon"),
              Localisation::GetString("button_league"), Localisation::GetString("button_ok"), ""},
             {});

@@ -120,6 +120,12 @@ class Compiler {
             e.kind = Kind::Key;
             e.key = *key;
             single(e);
+        } else if (cmd == "type") {
+            if (args < 1) return Fail(error, "type TEXT");
+            Event e;
+            e.kind = Kind::Text;
+            for (std::size_t i = 1; i < w.size(); ++i) e.text += (i > 1 ? " " : "") + w[i];
+            single(e);
         } else if (cmd == "finger") {
             int id = 0;
             if (args < 4 || !ParseCount(w[1], 0, id) || id > 9 || !point(3, a) ||
@@ -267,6 +273,9 @@ void InputScript::QueueFrame(int index) const {
                 break;
             case Kind::FingerUp:
                 s.QueueFingerUp(e.finger, p);
+                break;
+            case Kind::Text:
+                s.QueueText(e.text);
                 break;
         }
     }

@@ -39,13 +39,15 @@ class InputScript {
             Key,
             FingerDown,
             FingerMove,
-            FingerUp
+            FingerUp,
+            Text
         };
         Kind kind = Kind::MouseMove;
         int finger = 0;
         Vec2 point{0, 0};
         float notches = 0;
         Key key = Key::Other;
+        std::string text;  // typed into the focused input field
     };
     struct Frame {
         std::vector<Event> events;
