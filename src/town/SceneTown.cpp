@@ -298,17 +298,33 @@ std::string SceneTown::getGameSave() const {
     return text ? *text : std::string();
 }
 
+bool SceneTown::ReadsAsTown(const std::string& text, bool packed, std::string& error) {
+    std::unique_ptr<TownDocument> town = townfile::Parse(text, packed, error);
+    if (!town) return false;
+    TownRepairs repairs =
+        townfile::Mend(town->root, LimitsFromDatabase(instance ? instance->Ground() : nullptr));
+    if (!repairs.hasTownHall) {
+        error = repairs.buildings == 0 ? "it holds no buildings" : "it has no town hall";
+        return false;
+    }
+    return true;
+}
+
 bool SceneTown::WriteToSave(const std::string& newsave) {
     std::string error;
-    if (!townfile::ReadsBack(newsave, UseEncryption, LimitsFromDatabase(Ground()), error)) {
+    if (!ReadsAsTown(newsave, UseEncryption, error)) {
         Log::Error("SceneTown: the town text given does not read as a town (" + error +
                    "); the file on disk is kept");
         return false;
     }
     bool ok = townfile::WriteWithBackup(Files::DocumentsFolder(), configFilename, newsave, true);
-    // What was written has not been read by this town yet: the next save must not make it
-    // the backup in place of the town that is known to read.
-    if (ok) fileKnownGood_ = false;
+    if (ok) {
+        // What was written has not been read by this town yet: the next save must not make it
+        // the backup in place of the town that is known to read, and a save asked for earlier
+        // in this frame must not write the running town over it.
+        fileKnownGood_ = false;
+        dirty_ = false;
+    }
     return ok;
 }
 

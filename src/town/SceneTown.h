@@ -69,7 +69,13 @@ class SceneTown : public SceneBase, public BECameraRTSListner {
     void UpdateExp();
     // The whole town file as text; empty when there is none.
     std::string getGameSave() const;
-    // Replaces the town file with `newsave` (the one it replaces is kept as the backup).
+    // Whether a town text from elsewhere (the game service's copy) reads as a town: well-formed,
+    // a <Map>, and a town hall once what does not read is left out, as a load would take it.
+    static bool ReadsAsTown(const std::string& text, bool packed, std::string& error);
+    // Replaces the town file with `newsave` when it reads as a town, keeping the file it
+    // replaces as the backup; false (logged) otherwise, the file on disk untouched. The running
+    // town still holds the old one: reload the town scene to play the new one, or the next save
+    // writes the old town back.
     bool WriteToSave(const std::string& newsave);
     Routine saveAfter(float sec);
 

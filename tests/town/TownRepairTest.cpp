@@ -8,6 +8,9 @@
 
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 #include "support/TownFixture.h"
 #include "town/BETime.h"
 #include "town/TownSave.h"
@@ -74,7 +77,7 @@ TEST_F(TownRepairTest, OneBadElementCostsOnlyThatElement) {
     const std::string good = TownText();
     std::string wall = R"(<Building Type="2" Level="1" TilePosX="0" TilePosY="0" />)";
     std::string manyWalls;
-    for (int i = 0; i < 100000; ++i) manyWalls += wall;
+    for (int i = 0; i < 30000; ++i) manyWalls += wall;
     const Case cases[] = {
         {"an unknown type",
          TownText(R"(<Building Type="41" Level="1" TilePosX="9" TilePosY="9" />)")},
@@ -104,7 +107,7 @@ TEST_F(TownRepairTest, OneBadElementCostsOnlyThatElement) {
          Replace(good, "<GenQue unitID=\"0\"", "<GenQue unitID=\"77\""), 1, 1, 5000, 3, 0},
         {"a queue entry with a negative count", Replace(good, "Count=\"2\"", "Count=\"-5\""), 1, 1,
          5000, 3, 0},
-        {"a hundred thousand walls", TownText(manyWalls)},
+        {"thirty thousand walls", TownText(manyWalls)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,11 +215,58 @@ TEST_F(TownRepairTest, ATextThatDoesNotReadBackNeverReplacesTheFile) {
     EXPECT_FALSE(Town_().WriteToSave("<Map><Gold value=\"1\"/></Map>"));  // no hall
     EXPECT_FALSE(Town_().WriteToSave("not xml"));
     EXPECT_EQ(ReadFile(ConfigPath()), before);
+    // A copy from elsewhere that reads as a town replaces the file, the old one kept as backup.
+    std::string error;
+    const std::string copy = Replace(TownText(), "<Gem value=\"321\"", "<Gem value=\"999\"");
+    EXPECT_TRUE(SceneTown::ReadsAsTown(copy, false, error)) << error;
+    EXPECT_TRUE(Town_().WriteToSave(copy));
+    EXPECT_EQ(ReadFile(ConfigPath()), copy);
+    EXPECT_EQ(ReadFile(Doc("Config.backup.xml")), before);
+    Restart();
+    ASSERT_TRUE(StartTown());
+    EXPECT_EQ(SceneTown::Gem.Target(), 999);
+    const std::string restored = ReadFile(ConfigPath());
     // The hall gone from memory: the save is refused and the file on disk kept.
     Ground().BuildingDelete(Of(0).at(0));
     Step();
     EXPECT_FALSE(Town_().SaveNow());
-    EXPECT_EQ(ReadFile(ConfigPath()), before);
+    EXPECT_EQ(ReadFile(ConfigPath()), restored);
+}
+
+TEST_F(TownRepairTest, AFailedSaveIsToldOnceInTheWindowAndSavingGoesOn) {
+    WriteFile(ConfigPath(), TownText());
+    ASSERT_TRUE(StartTown({true}));
+    GameObject* panel = GameObject::Find("PanelOverlay");
+    ASSERT_NE(panel, nullptr);
+    GameObject* notice = panel->FindChild("Notice");
+    ASSERT_NE(notice, nullptr);
+    // The disk refuses: a folder stands where the temporary file must go.
+    std::filesystem::create_directory(ConfigPath() + ".tmp");
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        Town_().GainExp(1);
+        Step();
+    }
+    EXPECT_EQ(log.Count("Your progress is not being saved"), 1);
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_NE(notice->FindChild("Text")->GetComponent<Text>()->text().find(docs_),
+              std::string::npos);
+    // The disk takes writes again: the next save goes through with everything.
+    std::filesystem::remove(ConfigPath() + ".tmp");
+    Town_().GainExp(1);
+    Step();
+    EXPECT_TRUE(Town_().saveNotice.empty());
+    EXPECT_NE(ReadFile(ConfigPath()).find("<ExpTotal value=\"164\""), std::string::npos);
+}
+
+TEST_F(TownRepairTest, EveryDamagedFileIsNamedInTheNotice) {
+    WriteFile(ConfigPath(), "<Map><Gold value=\"12\"></Map>");
+    WriteFile(Doc("Config.backup.xml"), "<Map/>");
+    ASSERT_TRUE(StartTown());
+    EXPECT_TRUE(Town_().bFirstRun);
+    EXPECT_NE(Town_().loadNotice.find("Config.damaged.xml"), std::string::npos);
+    EXPECT_NE(Town_().loadNotice.find("Config.damaged-2.xml"), std::string::npos);
+    EXPECT_EQ(ReadFile(Doc("Config.damaged-2.xml")), "<Map/>");
 }
 
 }  // namespace

@@ -172,8 +172,9 @@ void EventSystem::Process() {
     // A finger that vanished without ending still lets go.
     for (auto& [id, st] : pointers_) {
         if (id < 0 || !st.pressed) continue;
+        const int finger = id;  // a structured binding cannot be captured before clang 16
         bool seen = std::any_of(samples.begin(), samples.end(),
-                                [&](const Sample& s) { return s.id == id; });
+                                [&](const Sample& s) { return s.id == finger; });
         if (!seen) samples.push_back({id, st.lastPosition, false, true, false});
     }
     // A mouse with no stand-in touch (a desktop with a touch screen) presses as itself.
