@@ -47,7 +47,7 @@ bool UIDialogBase::TakesBackKey() const {
     if (!BackKeyDown()) return false;
     auto& open = Open();
     for (auto it = open.rbegin(); it != open.rend(); ++it)
-        if (!(*it)->dontback) return it->get() == this;
+        if ((*it)->closesOnBack()) return it->get() == this;
     return false;
 }
 

@@ -66,6 +66,8 @@ class UIDialogBase : public Component {
     static void UseBackKey();
     // The back key is down and this is the open dialog shown last among those that close on it.
     bool TakesBackKey() const;
+    // Whether the back key can close this dialog (the message box: never).
+    virtual bool closesOnBack() const { return !dontback; }
 
     // Where dialogs are drawn: a canvas over the heads-up display (made on first use).
     static constexpr int kDialogCanvasOrder = 20;

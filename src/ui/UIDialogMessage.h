@@ -82,6 +82,8 @@ class UIDialogMessage : public UIDialogBase {
 
     void Awake() override;
     void Update() override;
+    // The box is answered with its buttons; the back key goes to the dialog below it.
+    bool closesOnBack() const override { return false; }
 
     // Sizes and places the message area, the panel and the buttons for the current content.
     void FitLayout();

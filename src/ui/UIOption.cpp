@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/RichText.h"
 #include "ui/BESetting.h"
 
 namespace hw {
@@ -19,9 +20,14 @@ Toggle* Switch(GameObject* parent, const std::string& name, const std::string& c
     Toggle* t = MakeToggle(parent, name, caption, At(Anchor::Top, {0, y}, {380, 60}));
     GameObject* go = t->gameObject();
     Text* label = go->FindChild("Label")->GetComponent<Text>();
-    label->alignment = TextAnchor::MiddleLeft;
-    Apply(RectOf(label->gameObject()), Fill(20, 0, 70, 0));
-    Image* box = MakePanel(go, "Box", At(Anchor::Right, {-16, 0}, {36, 36}), theme::kFillBack, 8);
+    // Read from the box's side: a right-to-left caption has its box on the left.
+    const bool rtl = IsRightToLeftText(caption);
+    label->alignment = rtl ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
+    Apply(RectOf(label->gameObject()), rtl ? Fill(70, 0, 20, 0) : Fill(20, 0, 70, 0));
+    Image* box =
+        MakePanel(go, "Box",
+                  rtl ? At(Anchor::Left, {16, 0}, {36, 36}) : At(Anchor::Right, {-16, 0}, {36, 36}),
+                  theme::kFillBack, 8);
     box->raycastTarget = false;
     // The box shows a tick while the switch is on.
     go->FindChild("Checkmark")->SetActive(false);
@@ -36,7 +42,7 @@ Toggle* Switch(GameObject* parent, const std::string& name, const std::string& c
 
 UIOption* UIOption::Create() {
     using namespace ui;
-    Frame f = MakeFrame("UIOption", {460, 270});
+    Frame f = MakeFrame("UIOption", {460, 250});
     GameObject* panel = f.panel->gameObject();
     MakeText(panel, "Title", Localisation::GetString("options_title"), 28,
              At(Anchor::StretchTop, {0, -14}, {-120, 44}))

@@ -103,6 +103,16 @@ TEST_F(TownInterfaceTest, SoundOffIsStoredAndSilencesEffects) {
     EXPECT_EQ(Plays("uiClick"), clicks);
 }
 
+TEST_F(TownInterfaceTest, TheOptionsCloseOnTheBackKeyEvenUnderAMessageBox) {
+    Start();
+    TapOn(At("ScreenButtons/ButtonOption"));
+    Run(0.5f);
+    UIDialogMessage::Show("Note", "ok");
+    Back();
+    EXPECT_FALSE(UIOption::instance->isShowing());
+    EXPECT_FALSE(UIDialogMessage::isModalShow);
+}
+
 TEST_F(TownInterfaceTest, TheStorageBubbleShowsTheCapacityForFourSecondsAfterTheLastTap) {
     Start();
     GameObject* bubble = At("PanelOverlay/StorageInfo")->FindChild("Bubble");

@@ -25,8 +25,9 @@ void TextLabel3D::Render(RenderContext& ctx) {
     if (topLeft.x > view.screen.x || topLeft.y > view.screen.y || topLeft.x + size.x < 0 ||
         topLeft.y + size.y < 0)
         return;
-    if (splitText_ != text || splitRuns_.empty()) {
+    if (splitText_ != text || splitRtl_ != rightToLeft || splitRuns_.empty()) {
         splitText_ = text;
+        splitRtl_ = rightToLeft;
         splitRuns_.clear();
         if (FontLibrary::HasRightToLeftLetters(text) && splitDirections)
             splitRuns_ = splitDirections(text);

@@ -37,7 +37,8 @@ class TextLabel3D : public Renderer {
     void Configure(const Fields& f) override;
 
   private:
-    std::string splitText_;  // the text splitRuns_ was made for
+    std::string splitText_;  // the text (and direction flag) splitRuns_ was made for
+    bool splitRtl_ = false;
     std::vector<Run> splitRuns_;
 };
 
