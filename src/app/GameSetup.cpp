@@ -1,7 +1,8 @@
 #include "app/GameSetup.h"
 
+#include "battle/BattleComponents.h"
+#include "battle/BattleScene.h"
 #include "definitions/DefinitionComponents.h"
-#include "flow/BattlePlaceholderScene.h"
 #include "flow/FlowScenes.h"
 #include "flow/audioManager.h"
 #include "localisation/CultureSetter.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     RegisterTownComponents();
     RegisterJobComponents();
     RegisterSoundComponents();
+    RegisterBattleComponents();
 }
 
 void RegisterGameScenes() {
@@ -29,7 +31,7 @@ void RegisterGameScenes() {
     SceneManager::Register("Loading", BuildLoadingScene);
     SceneManager::Register("Logo", BuildLogoScene);
     SceneManager::Register("Town", [] { BuildTownScene(); });
-    RegisterBattlePlaceholderScene();
+    SceneManager::Register("Battle", [] { BuildBattleScene(); });
 }
 
 std::string StartScene(const AppOptions& options) {

@@ -1,17 +1,22 @@
 #pragma once
 // One troop figure. In the town it walks to its place in an army camp and stands there; in a
-// battle it picks buildings to attack (that behaviour comes with the battle, the fields for it
-// are here already).
+// battle it drops in, picks a building by its preference and distance, walks to it, attacks a
+// wall that stands in its way, and lets its weapons fire until the target falls.
 #include <string>
+#include <vector>
 
 #include "definitions/DefinitionEnums.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/ContactListener.h"
 
 namespace hw {
 
 class ArmyDef;
 class ArmyType;
+class BEHealth;
+class BEWeapon;
 class GameObject;
 class Rigidbody;
 
@@ -21,7 +26,7 @@ enum class MovType { Ground = 0, Air = 1, Both = 2 };
 // standing at its place).
 enum class uState { chase = 0, doattack = 1, attacking = 2 };
 
-class BEUnit : public Component {
+class BEUnit : public Component, public ContactListener {
     HW_COMPONENT(BEUnit)
   public:
     int GroupID = 0;
@@ -29,6 +34,8 @@ class BEUnit : public Component {
     int Level = 1;
     ArmyType* at = nullptr;
     ArmyDef* def = nullptr;
+    std::vector<Ref<BEWeapon>> Weapon;  // template: found on the figure when it wakes
+    Ref<BEHealth> Health;
     // What it walks to or attacks: its camp place in the town.
     Ref<GameObject> goTarget;
     TargetType ePreferType = TargetType::Building;  // template; Resource or Tower give a preference
@@ -49,13 +56,21 @@ class BEUnit : public Component {
     void Awake() override;
     void FixedUpdate() override;
     void OnDestroy() override;
+    void OnContactBegin(Collider* other) override;
 
     void Init(int groupID, int type, int level);
-    // Gives every weapon the target (none stops them); the weapons come with the battle.
+    // Gives every weapon the target (none stops them).
     void setweapon(GameObject* targ);
+
+    // Height a battle unit drops in from, and how fast it falls.
+    static constexpr float kDropHeight = 10;
+    static constexpr float kDropSpeed = 40;
 
   private:
     void TownMove(float dt);
+    void DropIn(float dt);
+    void BattleMove();
+    void SetVelocity(const Vec3& v);
     bool firstStep_ = true;
 };
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "battle/BEUnit.h"
+#include "definitions/BuildingType.h"
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
+#include "grid/BEGround.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "town/Building.h"
 
 namespace hw {
 
@@ -82,6 +85,41 @@ int BEUnitManager::GetLiveUnitCount() const {
     std::size_t n = 0;
     for (const auto& group : UnitGroups) n += group.size();
     return static_cast<int>(n);
+}
+
+GameObject* BEUnitManager::TargetFind(BEUnit* unit) {
+    BEGround* ground = BEGround::instance;
+    if (!unit || !ground) return nullptr;
+    preferred_.clear();
+    general_.clear();
+    for (std::size_t type = 0; type < ground->Buildings.size(); ++type) {
+        BuildingType* bt = TBDatabase::GetBuildingType(static_cast<int>(type));
+        if (!bt || bt->Category == TargetType::Deco || bt->Category == TargetType::Wall) continue;
+        const bool prefer =
+            (bt->Category == TargetType::Resource && unit->ePreferType == TargetType::Resource) ||
+            (bt->Category == TargetType::Tower && unit->ePreferType == TargetType::Tower);
+        for (auto& r : ground->Buildings[type])
+            if (Building* b = r.get()) (prefer ? preferred_ : general_).push_back(b);
+    }
+    const Vec3 at = unit->transform().position();
+    Building* found = FindNearest(preferred_, at);
+    if (!found) found = FindNearest(general_, at);
+    return found ? found->goCenter.get() : nullptr;
+}
+
+Building* BEUnitManager::FindNearest(const std::vector<Building*>& buildingList, Vec3 vPosUnit) {
+    Building* best = nullptr;
+    float bestDistance = 0;
+    for (Building* b : buildingList) {
+        if (!b || !IsAlive(b->goCenter.get())) continue;
+        const float d = glm::length(b->transform().position() - vPosUnit);
+        // A unit standing on the best so far (distance near 0) moves on to the next.
+        if (!best || bestDistance < 0.001f || bestDistance > d) {
+            best = b;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void BEUnitManager::GotoCamp() {

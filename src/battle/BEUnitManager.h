@@ -13,6 +13,8 @@
 namespace hw {
 
 class BEUnit;
+class Building;
+class GameObject;
 class Transform;
 
 class BEUnitManager : public Component {
@@ -34,8 +36,18 @@ class BEUnitManager : public Component {
     // Destroys every unit figure and empties the groups.
     void RemoveAll();
     int GetLiveUnitCount() const;
+    // The model of the building the unit should attack next: among its preferred kind
+    // (resources or defences) first, else among all buildings but walls and scenery; the
+    // nearest one. None when nothing stands.
+    GameObject* TargetFind(BEUnit* unit);
+    // Nearest building of the list that still has its model; ties keep the earlier one.
+    static Building* FindNearest(const std::vector<Building*>& buildingList, Vec3 vPosUnit);
+
     // Sends every unit walking to its target again (town units to their camp places).
     void GotoCamp();
+
+  private:
+    std::vector<Building*> preferred_, general_;  // reused by every search
 };
 
 }  // namespace hw

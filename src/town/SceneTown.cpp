@@ -91,6 +91,8 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
+TownLimits SceneTown::FileLimits() { return LimitsFromDatabase(); }
+
 void SceneTown::ResetStatics() {
     instance = nullptr;
     Exp = Gold = Elixir = Gem = Shield = emtiyaz = BENumber();

@@ -22,6 +22,7 @@ namespace hw {
 
 class BEGround;
 class Building;
+struct TownLimits;
 
 class SceneTown : public SceneBase, public BECameraRTSListner {
     HW_COMPONENT(SceneTown)
@@ -116,6 +117,9 @@ class SceneTown : public SceneBase, public BECameraRTSListner {
     // Gold an attack costs at a town-hall level; above the table's last level its last entry.
     static int WarCost(int townHallLevel);
     int TownHallLevel() const;
+
+    // What a town file may refer to, from the definitions (for every reader of the file).
+    static TownLimits FileLimits();
 
     // Clears the statics that outlive scenes (a fresh start of the program, and tests).
     static void ResetStatics();

@@ -2,7 +2,6 @@
 // the cloud fade between town and battle.
 #include <gtest/gtest.h>
 
-#include "flow/BattlePlaceholderScene.h"
 #include "flow/FlowFixture.h"
 #include "flow/SceneIntro.h"
 #include "platform/core/GameObject.h"
@@ -134,13 +133,13 @@ TEST_F(SceneFlowTest, TheCloudsCoverInSixTenthsAndTheBattleOpensUnderThem) {
     EXPECT_FALSE(CloudsShown());
 }
 
-TEST_F(SceneFlowTest, TheBattlePlaceholderLeadsBackToTheTownByButtonOrBackKey) {
+TEST_F(SceneFlowTest, TheBattleLeadsBackToTheTownByButtonOrBackKey) {
     for (bool byButton : {true, false}) {
         SCOPED_TRACE(byButton ? "button" : "back key");
         SceneManager::LoadScene("Battle");
         Step();
         if (byButton) {
-            Tap(ui::RectOf(Find("BattleUI/Leave"))->GetScreenRect().center());
+            Tap(ui::RectOf(Find("PanelOverlay/Leave"))->GetScreenRect().center());
         } else {
             inject::Back();
             Step();

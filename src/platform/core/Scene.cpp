@@ -7,7 +7,9 @@
 
 namespace hw {
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 GameObject* Scene::AddRoot(std::unique_ptr<GameObject> go) {
     GameObject* raw = go.get();
@@ -138,7 +140,8 @@ void Scene::ProcessDestroyQueue() {
             ComponentLifecycle::Teardown(raw);
             Unregister(raw);
             auto& list = raw->gameObject()->components_;
-            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == raw; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == raw; });
             if (it != list.end()) list.erase(it);
         }
         // Hooks first, then one pass per sibling list, so destroying many objects stays linear.
@@ -156,6 +159,14 @@ void Scene::ProcessDestroyQueue() {
         }
         std::sort(parents.begin(), parents.end());
         parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        // A parent inside a tree that goes away (a child and its parent destroyed together) is
+        // deleted with that tree: compacting it after the tree is gone would touch freed memory.
+        auto insideRemoved = [](const GameObject* p) {
+            for (const GameObject* a = p; a; a = a->parent_)
+                if (a->removed_) return true;
+            return false;
+        };
+        std::erase_if(parents, insideRemoved);
         auto removed = [](const std::unique_ptr<GameObject>& p) { return p->removed_; };
         for (GameObject* p : parents)
             if (!p->removed_ && !p->destroying_) std::erase_if(p->children_, removed);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 
 using namespace hw;
@@ -12,14 +12,14 @@ using namespace hw;
 namespace {
 struct Singleton : Component {
     HW_COMPONENT(Singleton)
-public:
+  public:
     static inline Singleton* instance = nullptr;
     void Awake() override { SetInstance(instance, this); }
 };
 
 struct Spin : Component {
     HW_COMPONENT(Spin)
-public:
+  public:
     float speed = 1;
     std::string label;
     void Configure(const Fields& f) override {
@@ -77,7 +77,7 @@ TEST(Scenes, FindsByPathTagAndChild) {
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Money").size(), 2u);
     label->SetActive(false);
     EXPECT_EQ(GameObject::Find("PanelOverlay/LabelGold/Text"), nullptr);  // only active objects
-    EXPECT_EQ(panel->FindChild("LabelGold/Text"), text);                   // children: any
+    EXPECT_EQ(panel->FindChild("LabelGold/Text"), text);                  // children: any
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Money").size(), 1u);
 }
 
@@ -91,7 +91,8 @@ TEST(Templates, LoadCloneAndMissing) {
             <Component type="Spin" speed="7"/>
           </Object>
           <Component type="NoSuchThing"/>
-        </Object>)", "test");
+        </Object>)",
+                                       "test");
     ASSERT_TRUE(tpl);
     GameObject* a = GameObject::Instantiate(tpl.get());
     EXPECT_EQ(a->tag(), "Building");
@@ -114,7 +115,22 @@ TEST(Templates, LoadCloneAndMissing) {
     LogCapture log;
     EXPECT_EQ(Resources::Load("Prefabs/Nope/Missing"), nullptr);
     EXPECT_TRUE(log.Contains("Prefabs/Nope/Missing"));
-    auto bad = Resources::BuildFromXml("<Object name='x'><Component type='Spin' speed='fast'/></Object>", "bad");
+    auto bad = Resources::BuildFromXml(
+        "<Object name='x'><Component type='Spin' speed='fast'/></Object>", "bad");
     ASSERT_TRUE(bad);
     EXPECT_TRUE(log.Contains("speed"));  // a bad field value is named, not fatal
+}
+
+TEST(Scenes, AChildAndItsParentDestroyedInOneFrameAreFreedOnce) {
+    Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root);
+    GameObject* leaf = GameObject::Create("leaf", mid);
+    GameObject::Create("other", leaf);
+    // The leaf's parent is queued too, and may be compacted before or after its own parent.
+    GameObject::Destroy(GameObject::Find("root/mid/leaf/other"));
+    GameObject::Destroy(leaf);
+    GameObject::Destroy(mid);
+    engine.Step(0.02f);
+    EXPECT_EQ(root->childCount(), 0);
 }

@@ -1,0 +1,117 @@
+#include "battle/BattleScene.h"
+
+#include <random>
+
+#include "battle/BEUnitManager.h"
+#include "battle/BattleTown.h"
+#include "battle/SceneBattle.h"
+#include "definitions/TBDatabase.h"
+#include "grid/BEGround.h"
+#include "opponents/aiattacker.h"
+#include "platform/core/BEObjectPool.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Camera.h"
+#include "camera/BECameraRTS.h"
+#include "flow/audioManager.h"
+#include "flow/backmusic.h"
+#include "flow/loadscene.h"
+#include "localisation/Localisation.h"
+#include "platform/ui/Builders.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "town/TownDisplay.h"
+
+namespace hw {
+
+namespace {
+
+// Shot and effect templates a battle spawns by the dozen, with the copies made up front.
+void FillPool() {
+    struct Item {
+        const char* path;
+        int size;
+    };
+    static const Item kItems[] = {
+        {"Prefabs/Battle/Shots/Cannonball", 16},   {"Prefabs/Battle/Shots/Arrow", 24},
+        {"Prefabs/Battle/Shots/Stone", 16},        {"Prefabs/Battle/Shots/Bolt", 16},
+        {"Prefabs/Battle/Shots/Bomb", 8},          {"Prefabs/Battle/Shots/Flame", 8},
+        {"Prefabs/Battle/Shots/Beam", 8},          {"Prefabs/Battle/Shots/Strike", 32},
+        {"Prefabs/Battle/Shots/Fireball", 8},      {"Prefabs/Battle/Shots/Missile", 2},
+        {"Prefabs/Battle/Shots/SmallMissile", 12}, {"Prefabs/Battle/Effects/Impact", 24},
+        {"Prefabs/Battle/Effects/Explosion", 6},   {"Prefabs/Battle/Effects/Dust", 8},
+        {"Prefabs/Battle/Effects/Landing", 8},     {"Prefabs/Battle/Effects/Muzzle", 16},
+    };
+    BEObjectPool& pool = BEObjectPool::Get();
+    for (const Item& item : kItems) pool.CreatePool(Resources::Load(item.path), item.size);
+}
+
+void BuildBattleDisplay(SceneBattle& battle) {
+    // The town's view, able to zoom out far enough for the whole town and its approaches.
+    BECameraRTS* rig = BECameraRTS::CreateRig(math::Euler(30, 45, 0), 80, 14);
+    rig->zoomMax = 18;
+    rig->zoomCurrent = 14;
+    if (rig->camMain) rig->camMain->backgroundColor = Color::FromBytes(52, 92, 46);
+    audioManager::CreateInScene();
+    GameObject::Create("backmusic")->AddComponent<backmusic>()->playName = "musicBattle";
+
+    Canvas* canvas = ui::MakeCanvas("PanelOverlay", 10);
+    GameObject* top = canvas->gameObject();
+    auto counter = [&](const char* name, float y, const char* caption) {
+        Image* panel = ui::MakePanel(top, name, ui::At(ui::Anchor::TopLeft, {16, -y}, {250, 76}));
+        ui::MakeText(panel->gameObject(), "Caption", caption, 14,
+                     ui::At(ui::Anchor::TopLeft, {12, -4}, {226, 20}), TextAnchor::MiddleLeft,
+                     Color(1, 1, 1, 0.7f));
+        ui::MakeText(panel->gameObject(), "LabelGold", "0", 20,
+                     ui::At(ui::Anchor::TopLeft, {12, -24}, {226, 24}), TextAnchor::MiddleRight,
+                     Color::FromBytes(190, 240, 60));
+        ui::MakeText(panel->gameObject(), "LabelElixir", "0", 20,
+                     ui::At(ui::Anchor::TopLeft, {12, -48}, {226, 24}), TextAnchor::MiddleRight,
+                     Color::FromBytes(200, 130, 255));
+        return panel->gameObject();
+    };
+    battle.goLootAvailable = counter("LootAvailable", 14, "Loot left in your town");
+    battle.goLootGained = counter("LootGained", 98, "Taken by the raiders");
+    Image* clock = ui::MakePanel(top, "Clock", ui::At(ui::Anchor::Top, {0, -14}, {260, 64}));
+    battle.textInfo = ui::MakeText(clock->gameObject(), "Info", "Raiders approach", 16,
+                                   ui::At(ui::Anchor::Top, {0, -4}, {240, 24}));
+    battle.textTime = ui::MakeText(clock->gameObject(), "Time", "", 24,
+                                   ui::At(ui::Anchor::Top, {0, -28}, {240, 30}));
+    // The player only watches a raid; this leaves for the town (so does the back key).
+    ui::MakeButton(
+        top, "Leave", Localisation::GetString("battle_retreat"),
+        ui::At(ui::Anchor::BottomRight, {-150, 40}, {260, 64}), [] { SceneBattle::LeaveToTown(); },
+        ui::theme::kButtonRed);
+    loadscene::CreateInScene(top);
+}
+
+}  // namespace
+
+SceneBattle* BuildBattleScene(const BattleSceneOptions& options) {
+    if (!TBDatabase::CreateInScene()) return nullptr;
+    battletown::SetUpLayers();
+    FillPool();
+
+    GameObject* groundObject = GameObject::Create("Ground");
+    groundObject->SetActive(false);  // sized before it wakes
+    BEGround* ground = groundObject->AddComponent<BEGround>();
+    ground->GridSize = Vec2(32, 32);
+    GameObject* buildings = GameObject::Create("Buildings", groundObject);
+    ground->trDecoRoot = &buildings->transform();
+    groundObject->SetActive(true);
+    if (options.display) BuildGroundLook(*ground);
+
+    GameObject::Create("BEUnitManager")->AddComponent<BEUnitManager>();
+    GameObject::Create("aiattacker")->AddComponent<aiattacker>();
+
+    GameObject* controller = GameObject::Create("SceneBattle");
+    controller->SetActive(false);  // seeded before it wakes
+    SceneBattle* battle = controller->AddComponent<SceneBattle>();
+    battle->ground = ground;
+    battle->seed = options.seed ? *options.seed : std::random_device{}();
+    if (options.display) BuildBattleDisplay(*battle);
+    controller->SetActive(true);
+    return battle;
+}
+
+}  // namespace hw

@@ -1,0 +1,20 @@
+#pragma once
+// The battle scene's objects: the definitions first, the camera and the battle's heads-up
+// display (when shown), the ground with its building root, the unit register, the raiders and
+// last the battle controller. Raid mode is read from the stored "aitype" when the scene starts.
+#include <cstdint>
+#include <optional>
+
+namespace hw {
+
+class SceneBattle;
+
+struct BattleSceneOptions {
+    bool display = true;                // camera, heads-up display and the look of the ground
+    std::optional<std::uint64_t> seed;  // of the battle's random streams; none: a fresh one
+};
+
+// Answers the controller, or none when the definitions could not be read.
+SceneBattle* BuildBattleScene(const BattleSceneOptions& options = {});
+
+}  // namespace hw

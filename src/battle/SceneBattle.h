@@ -1,0 +1,105 @@
+#pragma once
+// The battle scene's controller. In a raid the player's own town stands on the field and the
+// computer's raiders attack it; the player watches. The controller sets the field up (the town
+// from the save file, the loot on offer, the medal stake), runs the battle clock, counts what
+// is destroyed, fires the missiles of the battle items and ends the battle.
+//
+// Everything that decides the outcome runs on the fixed step of 0.02 s (FixedUpdate), never on
+// the frame time, so a battle plays the same at any frame rate and replays from its seed.
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "town/BENumber.h"
+#include "town/SceneBase.h"
+
+namespace hw {
+
+class BEGround;
+class Building;
+class GameObject;
+class Text;
+
+class SceneBattle : public SceneBase {
+    HW_COMPONENT(SceneBattle)
+  public:
+    static SceneBattle* instance;
+    static constexpr float kStep = 0.02f;
+
+    std::string prefMissle = "Prefabs/Battle/Shots/Missile";
+    std::string prefSmallMissle = "Prefabs/Battle/Shots/SmallMissile";
+    BEGround* ground = nullptr;
+    Ref<Text> textInfo, textTime, textEnemyLevel;
+    Ref<GameObject> goLootAvailable, goLootGained;
+
+    bool GameWin = false, InGame = false, GameEnd = false;
+    float timeStart = 32;
+    float timeEnd = 240;
+    int Energy = 30;
+    std::vector<Ref<Building>> Buildings;  // defender buildings that count for destruction
+    BENumber Gold, Elixir;                 // loot still in the defender's town
+    BENumber PlunderGold, PlunderElixir;   // loot taken
+    int firstBuildingCount = 0;
+    bool isTownDestroyed = false;
+    bool isattacker = false;  // raid: the computer attacks
+    std::uint64_t seed = 1;   // of the battle's random streams
+
+    // Steps of 0.02 s since the set-up, and the battle time they make.
+    std::int64_t steps = 0;
+    double battleTime() const { return static_cast<double>(steps) * kStep; }
+    // Buildings the set-up placed that a lack of room took off the field again.
+    int buildingsNotPlaced = 0;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Save() override {}
+    void Load() override;
+    void GainExp(int) override {}
+
+    // The common set-up (raid: at once from Start).
+    void myStart();
+    void GameStart();
+    void GameEndProcess();
+    void BuildingDestroyed(Building* script);
+    // Damage to a storage moved `amount` of currency `type` (0 Gold, 1 Elixir) to the raiders.
+    void MoveLoot(int type, float amount);
+    bool EnergyDelta(int value);
+    void MissleFire(Vec3 target, const std::string& prefab);
+    // Count small missiles around target, one every 0.2 s after fDelay, on the battle's steps.
+    void SmallMissleFire(Vec3 target, float RandomRange, int Count, float fDelay);
+
+    // The medal stake of the player's town-hall level (6 … 60).
+    int cucRealEmtiyaz() const;
+    // Share of the counted buildings destroyed, 0 … 1.
+    float Destruction() const;
+    // The attacker's stars: 3 for everything, 2 for the town hall and half, 1 for either.
+    int cucStar() const;
+    // Stars as the player sees them: the defender's in a raid.
+    int getStar() const;
+
+    // Back to the town through the cloud fade.
+    static void LeaveToTown();
+
+    // The town-hall level the battle is fought at: the stored "townlevel" held to 1 … 6.
+    static int TownLevel();
+    // Medal stake table by town-hall level 1 … 6.
+    static int Stake(int townLevel);
+
+  private:
+    void BindCounters();
+    void Tick(float dt);
+    void PlaceDefender(const pugi::xml_node& root);
+    struct PendingMissile {
+        std::int64_t atStep;
+        Vec3 target;
+    };
+    std::vector<PendingMissile> pendingMissiles_;
+};
+
+}  // namespace hw

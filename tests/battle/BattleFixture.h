@@ -1,0 +1,93 @@
+#pragma once
+// A headless battle for tests: the town fixture's engine and folder plus a physics world, the
+// battle scene as the game builds it (raid mode, seeded), and helpers to write a small town
+// file and to place troops and buildings by hand.
+#include <sstream>
+
+#include "battle/BEHealth.h"
+#include "battle/BEUnit.h"
+#include "battle/BEUnitManager.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleTown.h"
+#include "battle/SceneBattle.h"
+#include "definitions/PrefKeys.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/TownFixture.h"
+
+namespace hw::test {
+
+class BattleTest : public TownTest {
+  protected:
+    void SetUp() override {
+        TownTest::SetUp();
+        physics_ = std::make_unique<PhysicsWorld>();
+        engine_->AddSystem(physics_.get());
+    }
+    void TearDown() override {
+        engine_->RemoveSystem(physics_.get());
+        TownTest::TearDown();
+        physics_.reset();
+    }
+
+    struct Placed {
+        int type, level, x, y;
+    };
+    // A town file with these buildings and amounts of Gold and Elixir.
+    void WriteTown(const std::vector<Placed>& buildings, double gold = 0, double elixir = 0) {
+        std::ostringstream s;
+        s << "<?xml version=\"1.0\"?>\n<Map>\n  <ConfigVersion value=\"1\"/>\n"
+          << "  <Gold value=\"" << gold << "\"/>\n  <Elixir value=\"" << elixir << "\"/>\n";
+        for (const Placed& b : buildings)
+            s << "  <Building Type=\"" << b.type << "\" Level=\"" << b.level << "\" TilePosX=\""
+              << b.x << "\" TilePosY=\"" << b.y << "\"/>\n";
+        s << "</Map>\n";
+        WriteFile(ConfigPath(), s.str());
+    }
+
+    // The raid scene on the town file, with its first frame run.
+    SceneBattle* StartRaid(std::uint64_t seed = 7, int townLevel = 3) {
+        prefs::aitype.Set(0);
+        prefs::townlevel.Set(townLevel);
+        BattleSceneOptions o;
+        o.display = false;
+        o.seed = seed;
+        battle_ = BuildBattleScene(o);
+        EXPECT_NE(battle_, nullptr);
+        Step(0.02f);
+        return battle_;
+    }
+
+    // A battle field with no raiders and no town file: for placing things by hand.
+    SceneBattle* StartEmptyField() {
+        SceneBattle* b = StartRaid();
+        if (auto* raiders = GameObject::Find("aiattacker")) GameObject::Destroy(raiders);
+        BEUnitManager::instance->RemoveAll();
+        Step(0.02f);
+        return b;
+    }
+
+    Building* Place(int type, int level, Vec2 tile) {
+        Building* b = Ground().BuildingAdd(type, level);
+        b->tilePos = tile;
+        Ground().Move(b->gameObject(), tile, b->tileSize);
+        b->Land(true, false);
+        battletown::Prepare(*b);
+        if (b->bt && b->bt->Category != TargetType::Deco && b->bt->Category != TargetType::Wall)
+            battle_->Buildings.push_back(b);
+        battle_->firstBuildingCount = static_cast<int>(battle_->Buildings.size());
+        return b;
+    }
+
+    BEUnit* Drop(int type, Vec3 at) {
+        BEUnit* u = BEUnitManager::instance->Add(0, type, 1, at, math::Identity());
+        return u;
+    }
+
+    // Battle steps of 0.02 s, one per frame.
+    void Steps(int n) { Step(0.02f, n); }
+
+    std::unique_ptr<PhysicsWorld> physics_;
+    SceneBattle* battle_ = nullptr;
+};
+
+}  // namespace hw::test

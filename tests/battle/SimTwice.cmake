@@ -1,0 +1,18 @@
+# Runs hearthwall-sim twice on the same town and seeds and compares every line but the wall time.
+foreach(run a b)
+  execute_process(COMMAND ${SIM} --town ${TOWN} --seed 5 --runs 2
+    OUTPUT_VARIABLE out_${run} RESULT_VARIABLE rc_${run})
+  if(NOT rc_${run} EQUAL 0)
+    message(FATAL_ERROR "hearthwall-sim failed (${rc_${run}}): ${out_${run}}")
+  endif()
+  string(REGEX REPLACE "\"wall_seconds\": [0-9.]+" "" out_${run} "${out_${run}}")
+  string(REGEX REPLACE "\"times_real_time\": [0-9.]+" "" out_${run} "${out_${run}}")
+endforeach()
+if(NOT out_a STREQUAL out_b)
+  message(FATAL_ERROR "two runs differ:\n${out_a}\n--- and ---\n${out_b}")
+endif()
+string(FIND "${out_a}" "\"state_hash\"" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "no state_hash in the output:\n${out_a}")
+endif()
+message(STATUS "${out_a}")
