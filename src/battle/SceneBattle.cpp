@@ -131,7 +131,7 @@ void SceneBattle::myStart() {
 void SceneBattle::Load() {
     if (!isattacker) return;  // the attack's town comes from the generator
     townfile::ReadOutcome outcome = townfile::ReadBest(Files::DocumentsFolder(), configFilename,
-                                                       UseEncryption, SceneTown::FileLimits());
+                                                       UseEncryption, SceneTown::FileLimits(ground ? ground : BEGround::instance));
     if (!outcome.town) {
         Log::Warning("SceneBattle::Load: there is no town to raid");
         return;

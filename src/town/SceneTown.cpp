@@ -91,7 +91,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
-TownLimits SceneTown::FileLimits() { return LimitsFromDatabase(); }
+TownLimits SceneTown::FileLimits(const BEGround* ground) { return LimitsFromDatabase(ground); }
 
 void SceneTown::ResetStatics() {
     instance = nullptr;

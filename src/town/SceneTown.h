@@ -119,7 +119,7 @@ class SceneTown : public SceneBase, public BECameraRTSListner {
     int TownHallLevel() const;
 
     // What a town file may refer to, from the definitions (for every reader of the file).
-    static TownLimits FileLimits();
+    static TownLimits FileLimits(const BEGround* ground);
 
     // Clears the statics that outlive scenes (a fresh start of the program, and tests).
     static void ResetStatics();
