@@ -80,7 +80,7 @@ void BuildBattleDisplay(SceneBattle& battle) {
     // The player only watches a raid; this leaves for the town (so does the back key).
     ui::MakeButton(
         top, "Leave", Localisation::GetString("battle_retreat"),
-        ui::At(ui::Anchor::BottomRight, {-150, 40}, {260, 64}), [] { SceneBattle::LeaveToTown(); },
+        ui::At(ui::Anchor::Bottom, {0, 40}, {260, 64}), [] { SceneBattle::LeaveToTown(); },
         ui::theme::kButtonRed);
     loadscene::CreateInScene(top);
 }
