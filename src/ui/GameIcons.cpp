@@ -165,9 +165,12 @@ struct ModelPicture {
 // The model of a template as the town's camera sees it; `turn` is applied first.
 const Sprite* DrawModel(const std::string& name, const std::string& path, Quat turn) {
     if (const Sprite* s = SpriteAtlas::Get(name)) return s;
-    const GameObject* tmpl = Resources::Load(path);
-    if (!tmpl) return SpriteAtlas::GetOrFallback(name);
-    return SpriteAtlas::Add(name, kIconSize, [tmpl, turn](SpriteCanvas& c) {
+    if (!Resources::Load(path)) return SpriteAtlas::GetOrFallback(name);
+    // The atlas paints later, after the template cache may have been cleared: look the
+    // template up again then instead of keeping a pointer into the cache.
+    return SpriteAtlas::Add(name, kIconSize, [path, turn](SpriteCanvas& c) {
+        const GameObject* tmpl = Resources::Load(path);
+        if (!tmpl) return;
         ModelPicture pic;
         pic.view = math::Euler(30, 45, 0);
         pic.forward = pic.view * Vec3(0, 0, 1);
