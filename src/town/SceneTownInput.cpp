@@ -14,6 +14,8 @@
 #include "online/tablecontroler.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/GroundQuad.h"
+#include "platform/render/Prism.h"
+#include "platform/render/ShadedBox.h"
 #include "town/Building.h"
 #include "town/SceneTown.h"
 #include "ui/BETween.h"
@@ -30,6 +32,9 @@ namespace {
 constexpr int kWarCost[] = {20, 50, 100, 150, 300, 500};
 constexpr float kGridFade = 0.1f;
 constexpr float kGridAlpha = 0.3f;
+constexpr float kBubbleHeight = 2.6f;  // the collect bubble of the building's label
+constexpr float kBubbleRadius = 0.8f;
+constexpr float kMinHeight = 0.3f;  // flat scenery can still be tapped
 
 // Where a ray enters an axis-aligned box, or a negative number when it misses.
 float RayBox(const Ray& ray, Vec3 lo, Vec3 hi) {
@@ -49,12 +54,42 @@ float RayBox(const Ray& ray, Vec3 lo, Vec3 hi) {
     return t0;
 }
 
-// A building's tap box: its footprint, as tall as its model roughly stands.
+// Where a ray enters a ball, or a negative number when it misses.
+float RayBall(const Ray& ray, Vec3 centre, float radius) {
+    const Vec3 d = glm::normalize(ray.direction);
+    const Vec3 oc = ray.origin - centre;
+    const float b = glm::dot(oc, d);
+    const float disc = b * b - (glm::dot(oc, oc) - radius * radius);
+    if (disc < 0) return -1;
+    const float t = -b - std::sqrt(disc);
+    return t >= 0 ? t / glm::length(ray.direction) : -1;
+}
+
+// How high a building's model stands: the top of its tallest box or roof.
+float ModelHeight(const Building& b) {
+    float top = kMinHeight;
+    GameObject* model = b.goCenter.get();
+    if (!model) return top;
+    auto tops = [&](const Renderer& r, Vec3 centre, float height) {
+        const Vec4 p = r.transform().localToWorldMatrix() * Vec4(centre + Vec3(0, height, 0), 1);
+        top = std::max(top, p.y - b.transform().position().y);
+    };
+    for (const ShadedBox* box : model->GetComponentsInChildren<ShadedBox>())
+        tops(*box, box->center, box->size.y);
+    for (const Prism* roof : model->GetComponentsInChildren<Prism>())
+        tops(*roof, roof->center, roof->size.y);
+    return top;
+}
+
+// A building's tap box: its footprint, as tall as its model stands; a producer's collect bubble
+// over it counts too.
 float HitBuilding(const Ray& ray, const Building& b, const BEGround& g) {
     const Vec3 c = b.transform().position();
     const Vec2 half = b.tileSize * g.UnitSize * 0.5f;
-    const float height = 0.4f + 0.7f * std::max(b.tileSize.x, b.tileSize.y);
-    return RayBox(ray, {c.x - half.x, 0, c.z - half.y}, {c.x + half.x, height, c.z + half.y});
+    const float height = ModelHeight(b);
+    float t = RayBox(ray, {c.x - half.x, 0, c.z - half.y}, {c.x + half.x, height, c.z + half.y});
+    if (t < 0 && b.Collectable) t = RayBall(ray, c + Vec3(0, kBubbleHeight, 0), kBubbleRadius);
+    return t;
 }
 
 bool IsDeco(const Building* b) {

@@ -126,8 +126,9 @@ void UICommand::Awake() {
             ui::MakeObject(root, "Caption", ui::At(ui::Anchor::Top, {0, 0}, {640, 40}));
         Info = ui::MakeText(caption, "Text", "", 24, ui::Fill(), TextAnchor::MiddleCenter);
         ui::AddOutline(Info.get());
-        trButtonRoot =
-            ui::MakeObject(root, "Buttons", ui::At(ui::Anchor::Bottom, {0, 16}, {0, 140}));
+        // Buttons are placed by their centres, which sit 86 above the bottom of the screen.
+        trButtonRoot = ui::MakeObject(
+            root, "Buttons", ui::At(ui::Anchor::Bottom, {0, 86}, {0, 140}).Pivot({0.5f, 0.5f}));
     }
     if (RectTransform* rt = ui::RectOf(root)) rt->setAnchoredPosition({0, kHiddenY});
 }

@@ -198,7 +198,6 @@ void UIDialogTraining::OnButtonInstant() {
     Building* b = building.get();
     BEGround* g = GroundOf(b);
     if (!ui::Alive(b) || !g) return;
-    if (g->TroopCapacityTotal < g->TroopHousingSpaceTotal) return;
     // Finishing needs room in the camps for everything queued; without it nothing is charged.
     int campRoom = 0;
     if (static_cast<int>(g->Buildings.size()) > Building::kArmyCamp)
@@ -206,7 +205,8 @@ void UIDialogTraining::OnButtonInstant() {
             if (Building* camp = r.get(); camp && camp->def)
                 campRoom +=
                     std::max(0, camp->def->TroopCapacity - camp->GetUnitHousingSpaceTotal());
-    if (campRoom < b->UnitGenHousingSpaceTotal) {
+    if (g->TroopCapacityTotal < g->TroopHousingSpaceTotal ||
+        campRoom < b->UnitGenHousingSpaceTotal) {
         alert::showalert(Localisation::GetString("alarm_full_army_camp"));
         return;
     }
