@@ -94,9 +94,11 @@ void BuildScreenButtons(SceneTown* town) {
                  call(&SceneTown::OnButtonGemShop), ui::theme::kButton, "Gem", 22);
     ScreenButton(canvas, "ButtonHouse", "+", ui::At(ui::Anchor::Top, {118, -14}, {48, 36}),
                  call(&SceneTown::OnButtonHouse), ui::theme::kButtonGreen, "", 26);
-    // Options: the gear of the heads-up display.
-    ScreenButton(canvas, "ButtonLeague", Localisation::GetString("button_league"),
+    ScreenButton(canvas, "ButtonOption", Localisation::GetString("button_options"),
                  ui::At(ui::Anchor::BottomRight, {-20, 132}, {170, 50}),
+                 call(&SceneTown::OnButtonOption), ui::theme::kPanelLight, "", 20);
+    ScreenButton(canvas, "ButtonLeague", Localisation::GetString("button_league"),
+                 ui::At(ui::Anchor::BottomRight, {-20, 192}, {170, 50}),
                  call(&SceneTown::OnButtonLeags), ui::theme::kPanelLight, "", 20);
     auto* attack = canvas->AddComponent<AttackButton>();
     Button* b = ScreenButton(
