@@ -101,9 +101,11 @@ std::string GameService::LeagueAnswer(Store& db, const Account& a) {
                    rewardText(ToInt(row[2]));
     }
 
+    // Two index ranges rather than one OR, which would read the whole table.
     const auto ahead = db.Query(
-        "SELECT COUNT(*) FROM accounts WHERE medals > CAST($1 AS BIGINT) OR "
-        "(medals = CAST($1 AS BIGINT) AND id < CAST($2 AS BIGINT))",
+        "SELECT (SELECT COUNT(*) FROM accounts WHERE medals > CAST($1 AS BIGINT)) + "
+        "(SELECT COUNT(*) FROM accounts WHERE medals = CAST($1 AS BIGINT) AND id < "
+        "CAST($2 AS BIGINT))",
         {Num(a.medals), Num(a.id)});
     std::string tops;
     for (const SqlRow& row : db.Query("SELECT name, medals, league FROM accounts ORDER BY medals "

@@ -56,6 +56,8 @@ bool ServiceServer::Start(std::string& error) {
     server_->set_write_timeout(10, 0);
     // An idle kept-alive connection holds one of the answering threads.
     server_->set_keep_alive_timeout(2);
+    // Small answers go out at once instead of waiting for the next packet's acknowledgement.
+    server_->set_tcp_nodelay(true);
     Route();
     if (port == 0)
         port_ = server_->bind_to_any_port(host.c_str());
