@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace hw {
 
@@ -26,7 +27,7 @@ void loadscene::Awake() {
     requested_.clear();
     if (!arrived_) return;
     // Timed from the moment the scene is there, not from its first frame.
-    if (canvasobj) canvasobj->SetActive(false);
+    ShowCanvas(false);
     clouds::Clear(cloudAnim.get(), kClearTime);
     StartRoutine(ShowCanvasAfterClear());
 }
@@ -38,13 +39,31 @@ void loadscene::OnDestroy() {
 Routine loadscene::ShowCanvasAfterClear() {
     // Real time, like the clouds' tweens, so the interface returns as they part.
     co_await WaitForSecondsRealtime(kClearTime);
-    if (canvasobj) canvasobj->SetActive(true);
+    ShowCanvas(true);
+}
+
+void loadscene::ShowCanvas(bool shown) {
+    // Hidden through its group rather than switched off: the scene's own components look their
+    // labels up by path while it wakes, and a switched-off interface cannot be found.
+    GameObject* canvas = canvasobj.get();
+    if (!canvas) return;
+    CanvasGroup* group = canvas->GetComponent<CanvasGroup>();
+    if (!group) group = canvas->AddComponent<CanvasGroup>();
+    group->alpha = shown ? 1.0f : 0.0f;
+    group->interactable = shown;
+    group->blocksRaycasts = shown;
+}
+
+bool loadscene::interfaceShown() const {
+    const GameObject* canvas = canvasobj.get();
+    return canvas && canvas->activeInHierarchy() && CanvasGroup::AlphaAt(canvas) > 0 &&
+           CanvasGroup::BlocksRaycastsAt(canvas);
 }
 
 void loadscene::loadSceneWithFade(const std::string& sceneName) {
     if (leaving_) return;
     leaving_ = true;
-    if (canvasobj) canvasobj->SetActive(false);
+    ShowCanvas(false);
     clouds::Cover(cloudAnim.get(), kCoverTime);
     StartRoutine(LoadAfterCover(sceneName));
 }

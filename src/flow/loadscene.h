@@ -37,6 +37,8 @@ class loadscene : public Component {
     bool arrivedByFade() const { return arrived_; }
     // A fade out of this scene is under way.
     bool leaving() const { return leaving_; }
+    // The scene's interface is shown and takes pointers (it is hidden while the clouds are up).
+    bool interfaceShown() const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -47,6 +49,7 @@ class loadscene : public Component {
   private:
     Routine LoadAfterCover(std::string sceneName);
     Routine ShowCanvasAfterClear();
+    void ShowCanvas(bool shown);
 
     // The scene a fade is loading, carried across the change so that it opens covered.
     static std::string requested_;

@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/host/AppHost.h"
 #include "platform/io/Files.h"
+#include "platform/ui/Text.h"
 #include "support/TempFolder.h"
 
 using namespace hw;
@@ -45,7 +46,11 @@ TEST(FadeScript, TheBattleButtonFadesThroughTheCloudsIntoTheTown) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Town");
     ASSERT_NE(loadscene::ins, nullptr);
     EXPECT_TRUE(loadscene::ins->arrivedByFade());
-    EXPECT_TRUE(loadscene::ins->canvasobj->activeSelf()) << "the town's interface is back";
+    EXPECT_TRUE(loadscene::ins->interfaceShown()) << "the town's interface is back";
+    // The town found its labels although it woke under the clouds.
+    GameObject* gold = GameObject::Find("PanelOverlay/LabelGold/Text");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->GetComponent<Text>()->text(), "1,000");
     EXPECT_FALSE(loadscene::ins->cloudAnim->activeSelf()) << "the clouds have gone";
     auto battle = Files::ReadAll(shots[0]), covered = Files::ReadAll(shots[1]),
          town = Files::ReadAll(shots[2]);

@@ -18,7 +18,7 @@ class SceneFlowTest : public FlowTest {
     static std::string Active() { return SceneManager::activeSceneName(); }
     static GameObject* Find(const char* name) { return GameObject::Find(name); }
     // The running scene's interface and cloud cover.
-    static bool UiShown() { return loadscene::ins->canvasobj->activeInHierarchy(); }
+    static bool UiShown() { return loadscene::ins->interfaceShown(); }
     static bool CloudsShown() { return loadscene::ins->cloudAnim->activeInHierarchy(); }
     static float CloudAlpha() {
         return loadscene::ins->cloudAnim->GetComponent<CanvasGroup>()->alpha;
