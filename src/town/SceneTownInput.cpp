@@ -200,6 +200,8 @@ void SceneTown::OnTouch(Ray ray) {
         g->BuildingSelect(hit);
         return;
     }
+    // Releasing the long press that selected it keeps it selected.
+    if (LongPressed && hit == selected) return;
     if (MouseClickedBuilding.get() != selected && selected->OnceLanded) g->BuildingLandUnselect();
     if (hit && !hit->HasCompletedWork()) g->BuildingSelect(hit);
 }

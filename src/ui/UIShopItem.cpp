@@ -111,6 +111,7 @@ void UIShopItem::Init(BuildingType* _bt) {
     }
     bd = card.bd;
     bd.PriceInfoApply(PriceIcon.get(), Price.get());
+    PriceAvailable = bd.PriceInfoCheck(Price.get());
     BuildTimeInfo->setText(Localisation::GetString("build_time") + ":");
     BuildTime->setText(BENumber::SecToString(bd.BuildTime));
     BuildCountInfo->setText(Localisation::GetString("build_count") + ":");
