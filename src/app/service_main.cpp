@@ -20,11 +20,12 @@ int main(int argc, char** argv) {
     ServiceSettings settings;
     std::string error;
     if (!ParseCommandLine(argc, argv, settings, error)) {
-        std::fprintf(stderr,
-                     "hearthwall-service: %s\nusage: hearthwall-service [--listen HOST:PORT] "
+        const bool help = error == "help";
+        std::fprintf(help ? stdout : stderr,
+                     "%s%susage: hearthwall-service [--listen HOST:PORT] "
                      "[--database sqlite:FILE|postgresql://...] [--token T] [--settings FILE]\n",
-                     error.c_str());
-        return 2;
+                     help ? "" : "hearthwall-service: ", help ? "" : (error + "\n").c_str());
+        return help ? 0 : 2;
     }
     // Signals are taken by one thread below, so the answering threads never see them.
     sigemptyset(&stopSignals);

@@ -22,4 +22,19 @@ std::optional<std::int64_t> ParseWholeNumber(const std::string& text) {
     return value;
 }
 
+std::optional<DateTime> ParseIsoTime(const std::string& text) {
+    // Exactly YYYY-MM-DDTHH:MM:SSZ.
+    static const char* form = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != 20) return std::nullopt;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (form[i] == 'd' ? (text[i] < '0' || text[i] > '9') : text[i] != form[i])
+            return std::nullopt;
+    auto num = [&](std::size_t at, std::size_t n) { return std::stoi(text.substr(at, n)); };
+    DateTime t{num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 ||
+        t.second > 60)
+        return std::nullopt;
+    return t;
+}
+
 }  // namespace hw::online

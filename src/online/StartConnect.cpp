@@ -14,6 +14,7 @@
 #include "platform/io/Culture.h"
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/io/UtcClock.h"
 #include "town/JobHooks.h"
 #include "town/SceneTown.h"
 #include "ui/UIDialogMessage.h"
@@ -235,6 +236,8 @@ bool StartConnect::setData(const std::string& strdata) {
     if (*v > gameversion) SetActive(uiupdate, true);
     if (!field(1)) return false;
     servertime = *field(1);
+    // The service's moment is one the player cannot move: the game's clock runs on from it.
+    if (std::optional<DateTime> now = online::ParseIsoTime(servertime)) UtcClock::Anchor(*now);
     if (!field(4)) return false;
     std::vector<std::string> rewards = online::SplitKeep(*field(4), ';');
     if (rewards.size() < 18) return false;

@@ -141,6 +141,10 @@ bool ParseCommandLine(int argc, const char* const* argv, ServiceSettings& s, std
     bool tokenGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            error = "help";
+            return false;
+        }
         std::string* target = arg == "--listen"     ? &listen
                               : arg == "--database" ? &database
                               : arg == "--token"    ? &token

@@ -1,5 +1,6 @@
 #include "OnlineFixture.h"
 #include "online/LeagueLook.h"
+#include "online/OnlineText.h"
 #include "online/leghandler.h"
 #include "online/legtop.h"
 #include "online/userleg.h"
@@ -184,4 +185,12 @@ TEST(LeagueLook, DivisionSignsAndTiers) {
     EXPECT_EQ(online::TierIndex(18), 5);
     EXPECT_EQ(online::TierIndex(0), -1);
     EXPECT_EQ(online::TierIndex(19), -1);
+}
+
+TEST(OnlineText, ServiceTimeReadsOnlyInItsOwnForm) {
+    EXPECT_EQ(online::ParseIsoTime("2024-06-01T12:30:05Z"), (DateTime{2024, 6, 1, 12, 30, 5}));
+    for (const char* bad :
+         {"", "2024-06-01 12:30:05Z", "2024-06-01T12:30:05", "2024-13-01T12:30:05Z",
+          "2024-06-01T25:00:00Z", "6/1/2024 12:30:05 PM", "2024-06-01T12:30:05+01"})
+        EXPECT_FALSE(online::ParseIsoTime(bad)) << bad;
 }
