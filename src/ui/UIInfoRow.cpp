@@ -15,14 +15,14 @@ std::array<ProgressInfo, 3> MakeInfoRows(GameObject* parent, Vec2 topLeft, float
         p.gameObject = row;
         p.imageIcon = MakeImage(row, "Icon", static_cast<const Sprite*>(nullptr),
                                 At(Anchor::Left, {0, 0}, {44, 44}));
-        Image* back = MakeFillBar(row, "Bar", At(Anchor::StretchBottom, {26, 2}, {-52, 24}),
+        Image* back = MakeFillBar(row, "Bar", At(Anchor::StretchBottom, {26, 2}, {-52, 16}),
                                   Color(0.55f, 0.85f, 0.45f, 0.55f));
         p.imageMiddle = back;
         Image* front = MakePanel(back->gameObject()->parent(), "Front", Fill(2), theme::kFill, 0);
         front->type = ImageType::Filled;
         front->raycastTarget = false;
         p.imageFront = front;
-        p.textInfo = MakeText(row, "Text", "", 17, At(Anchor::StretchBottom, {32, 2}, {-64, 24}),
+        p.textInfo = MakeText(row, "Text", "", 17, At(Anchor::StretchTop, {32, 0}, {-64, 28}),
                               TextAnchor::MiddleLeft);
         AddOutline(p.textInfo.get());
     }
