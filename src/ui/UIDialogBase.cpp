@@ -25,7 +25,7 @@ UIDialogBase::Frame UIDialogBase::MakeFrame(const std::string& name, Vec2 panelS
                                             int canvasOrder) {
     Frame f;
     f.root = ui::MakeBackdrop(DialogCanvas(canvasOrder), name, ui::theme::kBackdrop)->gameObject();
-    f.panel = ui::MakePanel(f.root, "Dialog", ui::Centered(panelSize));
+    f.panel = ui::MakePanel(f.root, "Dialog", ui::Centered(panelSize), ui::theme::kDialogPanel);
     f.panel->gameObject()->AddComponent<CanvasGroup>();
     return f;
 }

@@ -46,6 +46,8 @@ namespace hw::ui {
 // The game's interface look: dark translucent panels, white text.
 namespace theme {
 inline constexpr Color kPanel{0.07f, 0.08f, 0.11f, 0.86f};
+// Dialogs stand over other dialogs and busy screens: nearly opaque so nothing reads through.
+inline constexpr Color kDialogPanel{0.07f, 0.08f, 0.11f, 0.97f};
 inline constexpr Color kPanelLight{0.17f, 0.19f, 0.24f, 0.92f};
 inline constexpr Color kBackdrop{0, 0, 0, 0.5f};
 inline constexpr Color kButton{0.20f, 0.42f, 0.72f, 1};
