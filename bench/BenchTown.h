@@ -1,26 +1,34 @@
 #pragma once
-// A town at the town-hall-6 limits for benchmarks: every building type as many times as the
-// hall allows, every producer filling, every builder busy on an upgrade, every barracks' queue
-// full. Start() runs a fresh program on the saved town (with the heads-up display and dialogs
-// when asked), Populate() fills it up and saves it.
+// The largest town for benchmarks (tests/support/LargestTown.h). Each benchmark makes its own
+// BenchTown (its own folder, engine and statics) and drops it at its end, so benchmarks can run in
+// any order and interleaved.
+//
+//   BenchTown town({.display = true, .pixels = true});  // built, saved and loaded again
+//   for (auto _ : state) town.Step();
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "definitions/TBDatabase.h"
 #include "grid/BEGround.h"
-#include "grid/BEWorkerManager.h"
 #include "localisation/Localisation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Screen.h"
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/io/UtcClock.h"
+#include "platform/render/OffscreenBackend.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiComponents.h"
+#include "support/LargestTown.h"
 #include "town/BETime.h"
 #include "town/Building.h"
 #include "town/SceneTown.h"
@@ -29,87 +37,103 @@
 namespace hw::bench {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kHallLevel = 6;
+constexpr int kWidth = 1280, kHeight = 720;
+
+struct BenchTownOptions {
+    bool display = true;  // heads-up display, camera and the ground's look
+    bool pixels = false;  // drawn by the software renderer into a 1280×720 picture
+    // Builders busy on the last level of a tower each and the camps empty (what a catch-up
+    // after a long absence finishes); otherwise every building at its top and the camps full.
+    bool jobs = false;
+};
 
 class BenchTown {
   public:
-    BenchTown() {
+    // Built, saved and started again on its file.
+    explicit BenchTown(BenchTownOptions options) : BenchTown(options, true) {}
+    // Nothing built yet: Start() runs a program on the (new) town, Populate() turns it into the
+    // largest town with every job running.
+    BenchTown() : BenchTown({.display = false, .jobs = true}, false) {}
+
+    void Start(bool display) {
+        options_.display = display;
+        Start();
+    }
+    void Populate() { test::BuildLargestTown(*engine_, *town_, options_.jobs); }
+
+    ~BenchTown() {
+        Stop();
+        PlayerPrefs::DeleteAll();
+        UtcClock::SetSource(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    BenchTown(const BenchTown&) = delete;
+    BenchTown& operator=(const BenchTown&) = delete;
+
+    // A fresh program on the saved town: its first frame loads it.
+    void Start() {
+        Stop();
+        Random::InitState(7);
+        engine_ = std::make_unique<Engine>();
+        render_ = std::make_unique<RenderSystem>(offscreen_.get());
+        engine_->AddSystem(render_.get());
+        town_ = BuildTownScene({options_.display});
+        engine_->Step(kFrame);
+    }
+
+    void Step() { engine_->Step(kFrame); }
+
+    Engine& engine() { return *engine_; }
+    RenderSystem& render() { return *render_; }
+    OffscreenBackend* offscreen() { return offscreen_.get(); }
+    SceneTown& town() { return *town_; }
+    const std::string& folder() const { return folder_; }
+    std::string ConfigPath() const { return Files::Join(folder_, "Config.xml"); }
+    int buildings() const {
+        return BEGround::instance ? static_cast<int>(BEGround::instance->AllBuildings().size()) : 0;
+    }
+
+  private:
+    BenchTown(BenchTownOptions options, bool build) : options_(options) {
         char pattern[] = "/tmp/hw-bench-town-XXXXXX";
-        if (mkdtemp(pattern)) root_ = pattern;
-        Files::SetDocumentsFolder(root_);
+        if (mkdtemp(pattern)) folder_ = pattern;
+        Log::SetPrintLevel(LogLevel::Error);
+        Files::SetDocumentsFolder(folder_);
         PlayerPrefs::DeleteAll();
         Resources::SetRoot(HW_RESOURCE_DIR);
         Localisation::SetDeviceLanguage(SystemLanguage::English);
         UtcClock::SetSource([] { return DateTime{2024, 6, 1, 12, 0, 0}; });
-        Log::SetPrintLevel(LogLevel::Error);
+        RegisterRenderComponents();
+        RegisterUiComponents();
         RegisterGameComponents();
         Resources::ClearCache();
+        Screen::SetSize(kWidth, kHeight);
+        if (options_.pixels) offscreen_ = OffscreenBackend::Create(kWidth, kHeight);
+        if (!build) return;
+        Start();
+        Populate();
+        Start();  // what a player starts on: the town read back from its file
     }
-    ~BenchTown() {
+
+    void Stop() {
+        if (engine_) {
+            engine_->scene().DestroyAll();
+            engine_->RemoveSystem(render_.get());
+        }
+        render_.reset();
         engine_.reset();
+        town_ = nullptr;
         SceneTown::ResetStatics();
         BETime::ResetStatics();
-        UtcClock::SetSource(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
-    // A fresh program on the saved town (or a new one); its first frame loads it.
-    void Start(bool display = false) {
-        engine_.reset();
-        SceneTown::ResetStatics();
-        BETime::ResetStatics();
-        Random::InitState(7);
-        engine_ = std::make_unique<Engine>();
-        BuildTownScene({display});
-        engine_->Step(kFrame);
-    }
-
-    // Fills the running town up to the hall's limits and starts every job, then saves it.
-    void Populate() {
-        BEGround& g = *BEGround::instance;
-        g.BuildingDeleteAll();
-        engine_->Step(kFrame);
-        for (BENumber* n : {&SceneTown::Gold, &SceneTown::Elixir, &SceneTown::Gem}) {
-            n->MaxSet(1e9);
-            n->ChangeTo(1e8);
-        }
-        Add(0, kHallLevel);
-        // Large footprints first so that everything finds a spot.
-        for (int type : {8, 7, 3, 4, 5, 6, 11, 12, 13, 1, 2}) {
-            const int count = g.GetBuildingCountMax(type);
-            for (int i = 0; i < count; ++i) Add(type, 1);
-        }
-        // Producers and storages keep room; every builder on a long tower upgrade.
-        BEWorkerManager& workers = *BEWorkerManager::instance;
-        workers.CreateWorker(g.GetBuildingCount(1));
-        int upgrading = 0;
-        for (int type : {11, 12, 13})
-            for (auto& r : g.Buildings[static_cast<std::size_t>(type)])
-                if (upgrading < static_cast<int>(workers.Workers.size()) && r->Upgrade()) {
-                    workers.SetWorker(r.get());
-                    ++upgrading;
-                }
-        for (auto& r : g.Buildings[7])
-            if (r->def) r->UnitGenAdd(0, r->def->TrainingQueueMax);
-        SceneTown::instance->SaveNow();
-    }
-
-    void Step() { engine_->Step(kFrame); }
-    Engine& engine() { return *engine_; }
-
-  private:
-    void Add(int type, int level) {
-        BEGround& g = *BEGround::instance;
-        Building* b = g.BuildingAdd(type, level);
-        if (!b) return;
-        if (g.MoveToVacantTilePos(b)) b->CheckLandable();
-        b->Land(true, false);
-        if (!b->Landed) g.BuildingDelete(b);
-    }
-
-    std::string root_;
+    BenchTownOptions options_;
+    std::string folder_;
+    std::unique_ptr<OffscreenBackend> offscreen_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<RenderSystem> render_;
+    SceneTown* town_ = nullptr;
 };
 
 }  // namespace hw::bench

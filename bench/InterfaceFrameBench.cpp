@@ -1,16 +1,14 @@
-// Cost of an interface frame over the largest town (the town-hall-6 limits, heads-up display
-// and dialogs built, drawn into a null backend): BM_InterfaceFrame is the town as it stands,
+// Cost of an interface frame over the largest town (bench/BenchTown.h: heads-up display and
+// dialogs built, drawn into a null backend): BM_InterfaceFrame is the town as it stands,
 // BM_InterfaceFrameDialogAndTweens the same frame with the options dialog open and twenty
 // tweens running (pulses, fades and slides on display elements). The ratio of the two is the
 // price of a dialog and its animations.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 #include "BenchTown.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/Builders.h"
 #include "ui/BETween.h"
 #include "ui/UIOption.h"
@@ -22,13 +20,8 @@ using namespace hw;
 class InterfaceTown {
   public:
     InterfaceTown() {
-        town.Start(true);
-        town.Populate();
-        render = std::make_unique<RenderSystem>();
-        town.engine().AddSystem(render.get());
         for (int i = 0; i < 10; ++i) town.Step();
     }
-    ~InterfaceTown() { town.engine().RemoveSystem(render.get()); }
 
     // The options dialog fully shown, and twenty endless tweens on display elements.
     void OpenDialogAndTween() {
@@ -56,8 +49,7 @@ class InterfaceTown {
         }
     }
 
-    bench::BenchTown town;
-    std::unique_ptr<RenderSystem> render;
+    bench::BenchTown town{{.display = true}};
 };
 void BM_InterfaceFrame(benchmark::State& state) {
     InterfaceTown t;

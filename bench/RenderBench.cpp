@@ -1,6 +1,6 @@
 // Cost of drawing a busy battle offscreen: 2,000 shaded boxes and 500 sprites from the atlas,
-// projected, sorted and drawn by the software renderer at 1280×720, against plain filled
-// rectangles of the same number and screen size handed to SDL directly.
+// projected, sorted and drawn by the software renderer at 1280×720, against the same frame's
+// triangles and textures handed to SDL directly (the same picture, checked).
 //
 // Counters: "fps" frames per second of each benchmark; in Render_VersusDirectSdl, "engine_fps",
 // "direct_fps" and "ratio" (engine frame time / direct frame time, lower is better).
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PlainSdl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -69,23 +70,11 @@ struct Scene {
         engine.reset();
     }
 
-    // Screen rectangles of what the world drew, for the plain-SDL comparison.
-    std::vector<float> Rects() const {
-        std::vector<float> out;
-        const hw::DrawList& list = render->drawList();
-        for (const hw::DrawCommand& c : list.commands) {
-            if (c.pass != hw::DrawPass::World || c.indexCount == 0) continue;
-            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-            for (std::uint32_t k = 0; k < c.indexCount; ++k) {
-                const hw::Vec2& p = list.vertices[list.indices[c.firstIndex + k]].position;
-                x0 = std::min(x0, p.x);
-                y0 = std::min(y0, p.y);
-                x1 = std::max(x1, p.x);
-                y1 = std::max(y1, p.y);
-            }
-            out.insert(out.end(), {x0, y0, x1 - x0, y1 - y0});
-        }
-        return out;
+    // The last frame drawn by plain SDL calls; none (and the benchmark skipped) when its
+    // picture is not the engine's.
+    std::unique_ptr<hw::bench::PlainSdl> Plain(benchmark::State& state) {
+        engine->Step(kFrame);
+        return hw::bench::PlainSdl::Checked(*offscreen, render->drawList(), state);
     }
 };
 
@@ -107,29 +96,28 @@ void Render_2000Boxes500Sprites_BuildListOnly(benchmark::State& state) {
 }
 BENCHMARK(Render_2000Boxes500Sprites_BuildListOnly)->Unit(benchmark::kMillisecond);
 
-void Render_2500Rects_DirectSdl(benchmark::State& state) {
+void Render_SameTriangles_DirectSdl(benchmark::State& state) {
     Scene scene(true);
-    std::vector<float> rects = scene.Rects();
-    int count = static_cast<int>(rects.size() / 4);
-    for (auto _ : state)
-        scene.offscreen->FillRectsDirect(rects.data(), count, hw::Color(0.5f, 0.5f, 0.6f));
+    auto plain = scene.Plain(state);
+    if (!plain) return;
+    for (auto _ : state) plain->Draw();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["rects"] = count;
+    state.counters["calls"] = plain->calls();
 }
-BENCHMARK(Render_2500Rects_DirectSdl)->Unit(benchmark::kMillisecond);
+BENCHMARK(Render_SameTriangles_DirectSdl)->Unit(benchmark::kMillisecond);
 
 void Render_VersusDirectSdl(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Scene scene(true);
-    std::vector<float> rects = scene.Rects();
-    int count = static_cast<int>(rects.size() / 4);
+    auto plain = scene.Plain(state);
+    if (!plain) return;
     double engineSeconds = 0, directSeconds = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         scene.engine->Step(kFrame);
         auto t1 = Clock::now();
-        scene.offscreen->FillRectsDirect(rects.data(), count, hw::Color(0.5f, 0.5f, 0.6f));
+        plain->Draw();
         auto t2 = Clock::now();
         engineSeconds += std::chrono::duration<double>(t1 - t0).count();
         directSeconds += std::chrono::duration<double>(t2 - t1).count();

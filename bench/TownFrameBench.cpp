@@ -1,11 +1,26 @@
-// Cost of the town's frame at the town-hall-6 limits: every building type as many times as the
-// hall allows, every producer filling, every builder busy on an upgrade, every barracks' queue
-// full and camps with room. BM_TownFrame is one ordinary frame; BM_TownCatchUpFrame is the frame
-// that brings in 30 days of closed game (upgrades end, producers fill up, troops train until
-// the camps are full, each change saved).
+// The town's frame at the town-hall-6 limits (every building type as many times as the hall
+// allows, each at its top level, camps full, every barracks' queue full), in pairs measured in
+// the same run:
+//
+//   BM_TownFrameOffscreen   one whole frame, display and pixels on (software renderer,
+//                           1280×720)                                      vs
+//   BM_TownFramePlainSdl    the same frame's triangles, lines, textures and texts drawn by plain
+//                           SDL calls into the same target; the pictures must be equal
+//   BM_TownCatchUp30Days    the frame that brings in 30 days of closed game (upgrades end,
+//                           producers fill, troops train until the camps are full, with the
+//                           saves that asks for), display on, no pixels     vs
+//   BM_TownFrameWithDisplay one ordinary frame of the same town, display on, no pixels
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "BenchTown.h"
+#include "PlainSdl.h"
 
 namespace {
 
@@ -14,26 +29,85 @@ using bench::BenchTown;
 
 constexpr double kThirtyDays = 30.0 * 86400.0;
 
-void BM_TownFrame(benchmark::State& state) {
-    BenchTown town;
-    town.Start();
-    town.Populate();
+// Peak resident memory of the process so far, in MB (Linux reports kilobytes).
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_TownFrameOffscreen(benchmark::State& state) {
+    BenchTown town({.display = true, .pixels = true});
+    town.Step();
+    RenderSystem::FrameTimes sum;
+    for (auto _ : state) {
+        town.Step();
+        const RenderSystem::FrameTimes& t = town.render().frameTimes();
+        sum.logic += t.logic;
+        sum.drawing += t.drawing;
+        sum.present += t.present;
+    }
+    const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["logic_ms"] = sum.logic * 1e3 / n;
+    state.counters["drawing_ms"] = sum.drawing * 1e3 / n;
+    state.counters["buildings"] = town.buildings();
+    state.counters["commands"] = town.render().stats().commands;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_TownFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+void BM_TownFramePlainSdl(benchmark::State& state) {
+    BenchTown town({.display = true, .pixels = true});
+    town.Step();
+    town.Step();
+    auto plain = bench::PlainSdl::Checked(*town.offscreen(), town.render().drawList(), state);
+    if (!plain) return;
+    for (auto _ : state) plain->Draw();
+    state.counters["calls"] = plain->calls();
+}
+BENCHMARK(BM_TownFramePlainSdl)->Unit(benchmark::kMillisecond);
+
+// The two above taking turns frame by frame, so that a busy machine slows both alike: "ratio"
+// is the engine's frame time over plain SDL's.
+void BM_TownFrameVersusPlainSdl(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BenchTown town({.display = true, .pixels = true});
+    town.Step();
+    town.Step();
+    auto plain = bench::PlainSdl::Checked(*town.offscreen(), town.render().drawList(), state);
+    if (!plain) return;
+    double engineSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        town.Step();
+        auto t1 = Clock::now();
+        plain->Draw();
+        auto t2 = Clock::now();
+        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["engine_ms"] = engineSeconds * 1e3 / n;
+    state.counters["plain_ms"] = plainSeconds * 1e3 / n;
+    state.counters["ratio"] = plainSeconds > 0 ? engineSeconds / plainSeconds : 0;
+}
+BENCHMARK(BM_TownFrameVersusPlainSdl)->Unit(benchmark::kMillisecond);
+
+void BM_TownFrameWithDisplay(benchmark::State& state) {
+    BenchTown town({.display = true, .pixels = false});
     town.Step();
     for (auto _ : state) town.Step();
-    state.counters["buildings"] =
-        static_cast<double>(BEGround::instance ? BEGround::instance->AllBuildings().size() : 0);
+    state.counters["buildings"] = town.buildings();
 }
-BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFrameWithDisplay)->Unit(benchmark::kMicrosecond);
 
-void BM_TownCatchUpFrame(benchmark::State& state) {
-    BenchTown town;
-    town.Start();
-    town.Populate();
-    const std::string saved = SceneTown::instance->getGameSave();
+void BM_TownCatchUp30Days(benchmark::State& state) {
+    BenchTown town({.display = true, .pixels = false, .jobs = true});
+    const std::string saved = town.town().getGameSave();
     for (auto _ : state) {
         state.PauseTiming();
-        // The populated town again, loaded; its jobs run on from the file.
-        SceneTown::instance->WriteToSave(saved);
+        // The same town again, loaded; its jobs run on from the file.
+        town.town().WriteToSave(saved);
         town.Start();
         BETime::timeAfterLastRun = kThirtyDays;
         state.ResumeTiming();
@@ -48,6 +122,6 @@ void BM_TownCatchUpFrame(benchmark::State& state) {
     state.counters["troops"] = troops;
     state.counters["upgrading"] = upgrading;
 }
-BENCHMARK(BM_TownCatchUpFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TownCatchUp30Days)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/FrameTimeOverlay.h"
 #include "platform/render/OffscreenBackend.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
@@ -50,14 +51,15 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 std::string AppUsage() {
     return "usage: hearthwall [--frames N] [--screenshot FILE.png] [--size WxH] [--scene NAME] "
-           "[--input SCRIPT] [--offscreen] [--data FOLDER] [--no-vsync]\n"
+           "[--input SCRIPT] [--offscreen] [--data FOLDER] [--no-vsync] [--fps]\n"
            "  --frames N          run N frames without a window (1/60 s each) and exit\n"
            "  --screenshot FILE   render offscreen and write the last frame as a PNG\n"
            "  --size WxH          window or picture size (default 1280x720)\n"
            "  --scene NAME        start with this scene\n"
            "  --input SCRIPT      play a script of taps, drags and keys (see README) and exit\n"
            "  --offscreen         draw offscreen instead of in a window (for --input shots)\n"
-           "  --data FOLDER       keep the save and the settings in FOLDER\n";
+           "  --data FOLDER       keep the save and the settings in FOLDER\n"
+           "  --fps               show the frame time and its split (F3 switches it)\n";
 }
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -104,6 +106,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
             out.offscreenPicture = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
+        } else if (a == "--fps") {
+            out.frameTimes = true;
         } else if (a == "--help" || a == "-h") {
             error = "help";
             return false;
@@ -139,6 +143,7 @@ AppHost::~AppHost() {
     // The scene goes first, while the systems its components talk to still exist.
     engine_->scene().DestroyAll();
     for (EngineSystem* s : std::vector<EngineSystem*>(engine_->systems())) engine_->RemoveSystem(s);
+    overlay_.reset();
     render_.reset();
     input_.reset();
     audio_.reset();
@@ -197,6 +202,8 @@ bool AppHost::Start() {
     engine_->AddSystem(http_.get());
     engine_->AddSystem(physics_.get());
     engine_->AddSystem(render_.get());
+    overlay_ = std::make_unique<FrameTimeOverlay>(*render_);
+    overlay_->setVisible(options_.frameTimes);
     started_ = true;
     return true;
 }
@@ -214,6 +221,8 @@ bool AppHost::SavePicture(const std::string& path) {
 
 void AppHost::AfterFrame() {
     if (window_ && Input::GetKeyDown(Key::F11)) window_->SetFullscreen(!window_->fullscreen());
+    if (Input::GetKeyDown(Key::F3)) overlay_->Toggle();
+    overlay_->Sample();
     if (!script_ || framesRun_ < 1 || framesRun_ > script_->frameCount()) return;
     for (const std::string& shot : script_->frame(framesRun_ - 1).shots) {
         if (SavePicture(shot))

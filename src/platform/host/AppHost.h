@@ -12,7 +12,8 @@
 //                                       --frames (then a cap on the frames), and exits at its end
 //   hearthwall --data FOLDER            keeps the save and the preferences in FOLDER
 //
-// In a window F11 switches between full screen and the window.
+// In a window F11 switches between full screen and the window; F3 (or --fps) shows where the
+// frame time goes.
 // main() makes an AppHost, registers the game's components and scenes, and calls Run().
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ class AudioSystem;
 class HttpClient;
 class PhysicsWorld;
 class InputScript;
+class FrameTimeOverlay;
 
 struct AppOptions {
     int frames = -1;                // frames to run; -1 until quit
@@ -40,6 +42,7 @@ struct AppOptions {
     bool offscreenPicture = false;  // --offscreen: draw offscreen without a final screenshot
     int width = 1280, height = 720;
     bool vsync = true;
+    bool frameTimes = false;  // --fps: the frame-time overlay from the start
     std::string title = "Hearthwall";
 
     // A script with a frame count draws offscreen, so that its `shot` lines have a picture.
@@ -88,6 +91,7 @@ class AppHost {
     std::unique_ptr<OffscreenBackend> offscreen_;
     std::unique_ptr<SdlBackend> window_;
     std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<FrameTimeOverlay> overlay_;
     std::unique_ptr<InputSystem> input_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<HttpClient> http_;

@@ -114,7 +114,7 @@ class Compiler {
             std::optional<Key> key = args == 1 ? InputScript::KeyNamed(w[1]) : std::nullopt;
             if (!key)
                 return Fail(error,
-                            "key NAME (Escape, Back, F11, Enter, Space, Tab, Backspace, "
+                            "key NAME (Escape, Back, F3, F11, Enter, Space, Tab, Backspace, "
                             "Delete, Left, Right, Home, End)");
             Event e;
             e.kind = Kind::Key;
@@ -173,11 +173,11 @@ std::string StripComment(const std::string& line) {
 
 std::optional<Key> InputScript::KeyNamed(const std::string& name) {
     static const std::map<std::string, Key> keys = {
-        {"Escape", Key::Escape}, {"Back", Key::Back},           {"F11", Key::F11},
-        {"Enter", Key::Enter},   {"Return", Key::Enter},        {"Space", Key::Space},
-        {"Tab", Key::Tab},       {"Backspace", Key::Backspace}, {"Delete", Key::Delete},
-        {"Left", Key::Left},     {"Right", Key::Right},         {"Home", Key::Home},
-        {"End", Key::End},
+        {"Escape", Key::Escape}, {"Back", Key::Back},   {"F11", Key::F11},
+        {"F3", Key::F3},         {"Enter", Key::Enter}, {"Return", Key::Enter},
+        {"Space", Key::Space},   {"Tab", Key::Tab},     {"Backspace", Key::Backspace},
+        {"Delete", Key::Delete}, {"Left", Key::Left},   {"Right", Key::Right},
+        {"Home", Key::Home},     {"End", Key::End},
     };
     // "escape" and "ESCAPE" are meant as much as "Escape".
     for (const auto& [known, key] : keys)

@@ -40,6 +40,7 @@ enum class Key {
     End,
     Tab,
     Space,
+    F3,
     F11,
     Other
 };

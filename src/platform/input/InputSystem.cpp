@@ -36,6 +36,8 @@ Key MapKey(SDL_Keycode code) {
             return Key::Tab;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_F3:
+            return Key::F3;
         case SDLK_F11:
             return Key::F11;
         default:

@@ -1,6 +1,37 @@
 #include "platform/render/DrawList.h"
 
+#include <algorithm>
+
 namespace hw {
+
+void ConvexTriangles(const Vec2* p, int count, std::uint32_t base,
+                     std::vector<std::uint32_t>& out) {
+    if (count < 3) return;
+    float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, p[i].x);
+        x1 = std::max(x1, p[i].x);
+        y0 = std::min(y0, p[i].y);
+        y1 = std::max(y1, p[i].y);
+    }
+    const bool alongX = x1 - x0 >= y1 - y0;
+    int start = 0;
+    for (int i = 1; i < count; ++i)
+        if (alongX ? p[i].x < p[start].x : p[i].y < p[start].y) start = i;
+    auto at = [&](int i) { return base + static_cast<std::uint32_t>((i % count + count) % count); };
+    // Two walkers leave the start point, one each way round, and take turns to step.
+    int fwd = start + 1, back = start - 1;
+    out.insert(out.end(), {at(start), at(fwd), at(back)});
+    for (int made = 1; made < count - 2; ++made) {
+        if (made % 2 == 1) {
+            out.insert(out.end(), {at(fwd), at(fwd + 1), at(back)});
+            ++fwd;
+        } else {
+            out.insert(out.end(), {at(fwd), at(back - 1), at(back)});
+            --back;
+        }
+    }
+}
 
 void DrawList::Clear() {
     vertices.clear();
@@ -21,8 +52,18 @@ void DrawList::AddTriangles(const Vertex2D* verts, int vertexCount, const std::u
     cmd.firstIndex = static_cast<std::uint32_t>(indices.size());
     cmd.indexCount = static_cast<std::uint32_t>(indexCount);
     cmd.clip = clip;
-    for (int i = 0; i < indexCount; ++i) indices.push_back(base + idx[i]);
+    const std::size_t at = indices.size();
+    indices.resize(at + static_cast<std::size_t>(indexCount));
+    for (int i = 0; i < indexCount; ++i) indices[at + static_cast<std::size_t>(i)] = base + idx[i];
     commands.push_back(cmd);
+}
+
+void DrawList::AddLines(const Vertex2D* verts, int vertexCount, const std::uint32_t* idx,
+                        int indexCount, float width, DrawPass pass, double order,
+                        const ClipRect& clip) {
+    if (!(width > 0) || indexCount < 2) return;
+    AddTriangles(verts, vertexCount, idx, indexCount & ~1, -1, pass, order, clip);
+    commands.back().lineWidth = width;
 }
 
 void DrawList::AddPolygon(const Vec2* points, int count, const Color& color, DrawPass pass,
@@ -34,13 +75,9 @@ void DrawList::AddPolygon(const Vec2* points, int count, const Color& color, Dra
     cmd.pass = pass;
     cmd.order = order;
     cmd.firstIndex = static_cast<std::uint32_t>(indices.size());
-    cmd.indexCount = static_cast<std::uint32_t>((count - 2) * 3);
     cmd.clip = clip;
-    for (int i = 1; i + 1 < count; ++i) {
-        indices.push_back(base);
-        indices.push_back(base + static_cast<std::uint32_t>(i));
-        indices.push_back(base + static_cast<std::uint32_t>(i + 1));
-    }
+    ConvexTriangles(points, count, base, indices);
+    cmd.indexCount = static_cast<std::uint32_t>(indices.size()) - cmd.firstIndex;
     commands.push_back(cmd);
 }
 

@@ -31,6 +31,9 @@ struct DrawCommand {
     std::uint32_t indexCount = 0;
     int text = -1;  // >= 0: index into DrawList::texts instead of triangles
     ClipRect clip;
+    // > 0: the indices are pairs, each a straight line this many pixels wide in its first
+    // point's colour (grid lines and outlines, which cover few pixels for their length).
+    float lineWidth = 0;
 };
 
 // One line of text, already laid out by its caller (wrapping and rich text are the interface's).
@@ -66,7 +69,17 @@ class DrawList {
                       int indexCount, int texture, DrawPass pass, double order,
                       const ClipRect& clip = {});
     void AddText(TextRun run, DrawPass pass, double order, const ClipRect& clip = {});
+    // Straight lines `width` pixels wide between the points of each pair of indices.
+    void AddLines(const Vertex2D* verts, int vertexCount, const std::uint32_t* idx, int indexCount,
+                  float width, DrawPass pass, double order, const ClipRect& clip = {});
 };
+
+// Appends the triangles (as vertex numbers from `base`) that cover a convex polygon. They
+// zigzag along the polygon's longer side, so each is narrow along it: a software rasteriser
+// tests every pixel of a triangle's bounding box, and a fan from one corner would make nearly
+// every box the whole polygon's.
+void ConvexTriangles(const Vec2* points, int count, std::uint32_t base,
+                     std::vector<std::uint32_t>& out);
 
 // Measures text the way the backend will draw it. The real one uses the game font; without a
 // font (headless) an estimate keeps layouts stable.

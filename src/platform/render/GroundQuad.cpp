@@ -59,10 +59,12 @@ void GroundQuad::Render(RenderContext& ctx) {
         int k = ClipNear(view, pts, n, clipped, 8);
         if (k < 3) return;
         auto base = static_cast<std::uint32_t>(verts.size());
-        for (int i = 0; i < k; ++i) verts.push_back({screen(clipped[i]), c, {0, 0}});
-        for (int i = 1; i + 1 < k; ++i)
-            idx.insert(idx.end(), {base, base + static_cast<std::uint32_t>(i),
-                                   base + static_cast<std::uint32_t>(i + 1)});
+        Vec2 s[8];
+        for (int i = 0; i < k; ++i) {
+            s[i] = screen(clipped[i]);
+            verts.push_back({s[i], c, {0, 0}});
+        }
+        ConvexTriangles(s, k, base, idx);
     };
     auto flush = [&]() {
         if (!idx.empty())
@@ -71,8 +73,20 @@ void GroundQuad::Render(RenderContext& ctx) {
         verts.clear();
         idx.clear();
     };
-    auto addLine = [&](Vec3 a, Vec3 b, float width, const Color& c) {
-        if (ClipSegmentNear(view, a, b)) ctx.AddLine(screen(a), screen(b), width, c);
+    // Lines gather into the scratch buffers and go out as one command per width.
+    auto addLine = [&](Vec3 a, Vec3 b, const Color& col) {
+        if (!ClipSegmentNear(view, a, b)) return;
+        auto base = static_cast<std::uint32_t>(verts.size());
+        verts.push_back({screen(a), col, {0, 0}});
+        verts.push_back({screen(b), col, {0, 0}});
+        idx.insert(idx.end(), {base, base + 1});
+    };
+    auto flushLines = [&](float width) {
+        if (!idx.empty())
+            ctx.AddLines(verts.data(), static_cast<int>(verts.size()), idx.data(),
+                         static_cast<int>(idx.size()), width);
+        verts.clear();
+        idx.clear();
     };
 
     ctx.BeginItem(*this, Vec3(m * Vec4(center, 1)));
@@ -88,6 +102,9 @@ void GroundQuad::Render(RenderContext& ctx) {
     int gx = std::clamp(gridX, 0, 512), gz = std::clamp(gridZ, 0, 512);
     if (checkerColor.a > 0 && gx > 0 && gz > 0) {
         Color cc = checkerColor * Color(1, 1, 1, c.a);
+        // Over an opaque quad the checker is a colour of its own: opaque cells fill without
+        // blending, which the software renderer does several times faster.
+        if (c.a >= 1) cc = Lerp(c, Color(cc.r, cc.g, cc.b, 1), cc.a);
         for (int i = 0; i < gx; ++i)
             for (int k = 0; k < gz; ++k) {
                 if ((i + k) % 2 != 0) continue;
@@ -104,17 +121,19 @@ void GroundQuad::Render(RenderContext& ctx) {
         Color gc = gridColor * Color(1, 1, 1, c.a);
         for (int i = 1; i < gx; ++i) {
             float u = static_cast<float>(i) / static_cast<float>(gx);
-            addLine(at(u, 0), at(u, 1), gridWidth, gc);
+            addLine(at(u, 0), at(u, 1), gc);
         }
         for (int k = 1; k < gz; ++k) {
             float w = static_cast<float>(k) / static_cast<float>(gz);
-            addLine(at(0, w), at(1, w), gridWidth, gc);
+            addLine(at(0, w), at(1, w), gc);
         }
+        flushLines(gridWidth);
     }
     if (outlineColor.a > 0 && outlineWidth > 0) {
         Color oc = outlineColor * Color(1, 1, 1, c.a);
         const Vec3 quad[4] = {w0, w1, w2, w3};
-        for (int i = 0; i < 4; ++i) addLine(quad[i], quad[(i + 1) % 4], outlineWidth, oc);
+        for (int i = 0; i < 4; ++i) addLine(quad[i], quad[(i + 1) % 4], oc);
+        flushLines(outlineWidth);
     }
 }
 

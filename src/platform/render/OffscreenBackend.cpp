@@ -47,10 +47,14 @@ void OffscreenBackend::BeginFrame() {
 }
 
 void OffscreenBackend::Render(const DrawList& list) {
+    presentSeconds_ = 0;
     if (onDemand_ && !drawNext_) return;
     drawNext_ = false;
     canvas_->Draw(list, 1.0f);
+    const Uint64 start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    presentSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
     ++frames_;
 }
 
@@ -67,20 +71,6 @@ Color OffscreenBackend::PixelAt(int x, int y) const {
 
 bool OffscreenBackend::SavePng(const std::string& path) const {
     return WritePngAtomic(surface_, path, "OffscreenBackend");
-}
-
-void OffscreenBackend::FillRectsDirect(const float* xywh, int count, const Color& c) {
-    std::vector<SDL_FRect> rects(static_cast<std::size_t>(std::max(0, count)));
-    for (int i = 0; i < count; ++i)
-        rects[static_cast<std::size_t>(i)] = {xywh[i * 4], xywh[i * 4 + 1], xywh[i * 4 + 2],
-                                              xywh[i * 4 + 3]};
-    auto b = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, b(c.r), b(c.g), b(c.b), b(c.a));
-    SDL_RenderFillRectsF(renderer_, rects.data(), count);
-    SDL_RenderPresent(renderer_);
 }
 
 }  // namespace hw

@@ -34,9 +34,10 @@ class OffscreenBackend final : public RenderBackend {
     void DrawNextFrame() { drawNext_ = true; }
     SdlCanvas& canvas() { return *canvas_; }
 
-    // Fills rectangles (x, y, w, h each) straight through SDL in one colour, for comparing the
-    // draw path against plain SDL in benchmarks.
-    void FillRectsDirect(const float* xywh, int count, const Color& color);
+    // The picture and its renderer, for drawing into the same target by plain SDL calls in
+    // benchmarks.
+    SDL_Surface* surface() const { return surface_; }
+    SDL_Renderer* renderer() const { return renderer_; }
 
   private:
     OffscreenBackend() = default;

@@ -12,6 +12,12 @@ class RenderBackend {
     virtual void BeginFrame() {}
     // Draws the list (ordered by pass, then order) and shows it.
     virtual void Render(const DrawList& list) = 0;
+    // Seconds the last Render spent showing the picture (waiting for vsync included), of the
+    // time it took in all.
+    double presentSeconds() const { return presentSeconds_; }
+
+  protected:
+    double presentSeconds_ = 0;
 };
 
 class NullBackend final : public RenderBackend {

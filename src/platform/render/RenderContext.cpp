@@ -14,6 +14,50 @@ void RenderContext::Reset() {
     open_ = false;
     culled_ = 0;
     gameLayer_ = -1;
+    groups_.clear();
+    groupCount_ = 0;
+}
+
+RenderContext::Group RenderContext::GroupOf(const GameObject* go) {
+    if (groupCount_ * 2 >= groups_.size()) {
+        std::vector<std::pair<const GameObject*, Group>> old(
+            std::max<std::size_t>(1024, groups_.size() * 2));
+        old.swap(groups_);
+        groupCount_ = 0;
+        for (const auto& [key, value] : old)
+            if (key) {
+                std::size_t i = Slot(key);
+                while (groups_[i].first) i = (i + 1) & (groups_.size() - 1);
+                groups_[i] = {key, value};
+                ++groupCount_;
+            }
+    }
+    std::size_t i = Slot(go);
+    while (groups_[i].first) {
+        if (groups_[i].first == go) return groups_[i].second;
+        i = (i + 1) & (groups_.size() - 1);
+    }
+    Group g;
+    if (const SortingGroup* own = go->GetComponent<SortingGroup>()) {
+        Vec3 p = own->transform().position();
+        g.found = true;
+        g.depth = view_.Depth(Vec3(p.x, 0, p.z));
+        g.y = p.y;
+    } else if (const GameObject* parent = go->parent()) {
+        g = GroupOf(parent);  // may grow the table: find the slot again below
+    }
+    i = Slot(go);
+    while (groups_[i].first) i = (i + 1) & (groups_.size() - 1);
+    groups_[i] = {go, g};
+    ++groupCount_;
+    return g;
+}
+
+std::size_t RenderContext::Slot(const GameObject* go) const {
+    auto h = reinterpret_cast<std::uintptr_t>(go);
+    h ^= h >> 17;
+    h *= 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 20) & (groups_.size() - 1);
 }
 
 void RenderContext::BeginItem(const Renderer& r, const Vec3& anchor) {
@@ -29,10 +73,10 @@ void RenderContext::BeginItem(const Renderer& r, const Vec3& anchor) {
     it.groupDepth = it.depth;
     it.height = anchor.y;
     if (it.tier == 1) {
-        if (auto* group = r.gameObject()->GetComponentInParent<SortingGroup>()) {
-            Vec3 g = group->transform().position();
-            it.groupDepth = view_.Depth(Vec3(g.x, 0, g.z));
-            it.height = anchor.y - g.y;
+        const Group& group = GroupOf(r.gameObject());
+        if (group.found) {
+            it.groupDepth = group.depth;
+            it.height = anchor.y - group.y;
         }
     }
     // A broken transform (NaN) must not break the sort.
@@ -53,9 +97,7 @@ void RenderContext::EndItem() {
     open_ = false;
 }
 
-void RenderContext::AddTriangles(const Vertex2D* v, int count, const std::uint32_t* idx,
-                                 int indexCount, int texture) {
-    if (!open_ || count <= 0 || indexCount <= 0) return;
+bool RenderContext::OffScreen(const Vertex2D* v, int count, float margin) const {
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (int i = 1; i < count; ++i) {
         x0 = std::min(x0, v[i].position.x);
@@ -63,7 +105,14 @@ void RenderContext::AddTriangles(const Vertex2D* v, int count, const std::uint32
         y0 = std::min(y0, v[i].position.y);
         y1 = std::max(y1, v[i].position.y);
     }
-    if (x1 < 0 || y1 < 0 || x0 > view_.screen.x || y0 > view_.screen.y) {
+    return x1 < -margin || y1 < -margin || x0 > view_.screen.x + margin ||
+           y0 > view_.screen.y + margin;
+}
+
+void RenderContext::AddTriangles(const Vertex2D* v, int count, const std::uint32_t* idx,
+                                 int indexCount, int texture) {
+    if (!open_ || count <= 0 || indexCount <= 0) return;
+    if (OffScreen(v, count, 0)) {
         ++culled_;
         return;
     }
@@ -77,15 +126,22 @@ void RenderContext::AddText(TextRun run) {
     items_.back().commandCount += 1;
 }
 
+void RenderContext::AddLines(const Vertex2D* v, int count, const std::uint32_t* idx, int indexCount,
+                             float width) {
+    if (!open_ || count <= 0 || indexCount < 2 || !(width > 0)) return;
+    if (OffScreen(v, count, width)) {
+        ++culled_;
+        return;
+    }
+    list_.AddLines(v, count, idx, indexCount, width, DrawPass::World, 0);
+    items_.back().commandCount += 1;
+}
+
 void RenderContext::AddLine(Vec2 a, Vec2 b, float width, const Color& c) {
-    Vec2 d = b - a;
-    float len = glm::length(d);
-    if (len < 1e-4f) return;
-    Vec2 n = Vec2(-d.y, d.x) / len * (width * 0.5f);
-    Vertex2D v[4] = {
-        {a + n, c, {0, 0}}, {b + n, c, {0, 0}}, {b - n, c, {0, 0}}, {a - n, c, {0, 0}}};
-    const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-    AddTriangles(v, 4, idx, 6);
+    if (glm::length(b - a) < 1e-4f) return;
+    const Vertex2D v[2] = {{a, c, {0, 0}}, {b, c, {0, 0}}};
+    const std::uint32_t idx[2] = {0, 1};
+    AddLines(v, 2, idx, 2, width);
 }
 
 bool RenderContext::ProjectAll(const Vec3* world, int count, Vec2* out) const {

@@ -10,6 +10,7 @@
 
 namespace hw {
 
+class GameObject;
 class Renderer;
 
 struct RenderItem {
@@ -39,8 +40,12 @@ class RenderContext {
     void AddTriangles(const Vertex2D* v, int count, const std::uint32_t* idx, int indexCount,
                       int texture = -1);
     void AddText(TextRun run);
-    // A thick screen-space segment (width in pixels) as one quad.
+    // A screen-space segment `width` pixels wide; the backend draws it with a primitive whose
+    // cost follows its pixels (a quad's would follow its bounding box).
     void AddLine(Vec2 a, Vec2 b, float width, const Color& c);
+    // Many segments in one command: each pair of indices is one, in the first point's colour.
+    void AddLines(const Vertex2D* v, int count, const std::uint32_t* idx, int indexCount,
+                  float width);
 
     // Projects points; false when any is behind the near plane or beyond the far plane, which
     // visuals treat as "not drawn this frame".
@@ -58,6 +63,20 @@ class RenderContext {
 
   private:
     void EndItem();
+    bool OffScreen(const Vertex2D* v, int count, float margin) const;
+    // The sorting group an object's visuals sort in (its own or its nearest ancestor's), looked
+    // up once per object and frame: a building's parts share it.
+    struct Group {
+        bool found = false;
+        float depth = 0;  // of the group's ground point
+        float y = 0;      // the group's height
+    };
+    Group GroupOf(const GameObject* go);
+    std::size_t Slot(const GameObject* go) const;
+    // Open addressing (a power-of-two table, grown when half full): one allocation a frame
+    // rather than one per object.
+    std::vector<std::pair<const GameObject*, Group>> groups_;
+    std::size_t groupCount_ = 0;
     const CameraView& view_;
     DrawList& list_;
     std::vector<RenderItem> items_;

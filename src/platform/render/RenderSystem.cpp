@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 
@@ -13,6 +14,11 @@
 namespace hw {
 namespace {
 RenderSystem* g_current = nullptr;
+
+double Now() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
 
 bool DrawsBefore(const RenderItem& a, const RenderItem& b) {
     if (a.tier != b.tier) return a.tier < b.tier;
@@ -52,8 +58,28 @@ void RenderSystem::setBackend(RenderBackend* backend) {
     }
 }
 
+void RenderSystem::OnFrameBegin() {
+    const double now = Now();
+    if (frameStart_ >= 0) {
+        building_.frame = now - frameStart_;
+        times_ = building_;
+    }
+    building_ = {};
+    frameStart_ = now;
+}
+
 void RenderSystem::OnLateFrame() {
+    lateStart_ = Now();
+    if (frameStart_ >= 0) building_.logic += lateStart_ - frameStart_;
     RenderFrame();
+    drawEnd_ = Now();
+    building_.present = backend_->presentSeconds();
+    building_.drawing = std::max(0.0, drawEnd_ - lateStart_ - building_.present);
+}
+
+void RenderSystem::OnFrameEnd() {
+    if (drawEnd_ >= 0) building_.logic += Now() - drawEnd_;
+    drawEnd_ = -1;
 }
 
 void RenderSystem::RenderFrame() {

@@ -23,7 +23,9 @@ class RenderSystem : public EngineSystem {
 
     static RenderSystem* current();  // the last one made that is still alive
 
+    void OnFrameBegin() override;
     void OnLateFrame() override;
+    void OnFrameEnd() override;
     // Builds and shows a frame now (what OnLateFrame does).
     void RenderFrame();
     // Clears `list` and adds the world as seen by `camera` (used by RenderFrame).
@@ -43,6 +45,15 @@ class RenderSystem : public EngineSystem {
     };
     const Stats& stats() const { return stats_; }
 
+    // Where the last frame's time went, in seconds of real time.
+    struct FrameTimes {
+        double frame = 0;    // from the start of the frame before to this one's start
+        double logic = 0;    // components, routines, physics, destruction, scene loads
+        double drawing = 0;  // building the draw list and drawing it
+        double present = 0;  // showing the picture, waiting for vsync included
+    };
+    const FrameTimes& frameTimes() const { return times_; }
+
     Color clearColorWithoutCamera = Color::FromBytes(24, 26, 30);
 
   private:
@@ -51,6 +62,8 @@ class RenderSystem : public EngineSystem {
     DrawList list_;
     std::vector<RenderItem> items_;
     Stats stats_;
+    FrameTimes times_, building_;
+    double frameStart_ = -1, lateStart_ = -1, drawEnd_ = -1;
     bool failed_ = false;
 };
 

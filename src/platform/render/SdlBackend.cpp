@@ -72,7 +72,10 @@ void SdlBackend::Render(const DrawList& list) {
                                           kept_->pixels, kept_->pitch) != 0)
             Log::Warning(std::string("SdlBackend: cannot read the frame back: ") + SDL_GetError());
     }
+    const Uint64 start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    presentSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlBackend::SetFullscreen(bool on) {

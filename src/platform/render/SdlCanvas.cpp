@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -18,8 +17,9 @@
 namespace hw {
 namespace {
 
+// Rounds to the nearest byte; plain arithmetic (no library call), as it runs for every vertex.
 Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 struct TextureSlot {
@@ -32,6 +32,13 @@ struct CachedText {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     std::uint64_t lastUsed = 0;
+};
+
+// Where a command comes in the frame: by pass, then order, then as added.
+struct SortKey {
+    DrawPass pass;
+    double order;
+    std::uint32_t index;
 };
 
 bool SameClip(const ClipRect& a, const ClipRect& b) {
@@ -47,12 +54,22 @@ struct SdlCanvas::Impl {
     std::vector<TextureSlot> textures;
     std::unordered_map<std::string, CachedText> texts;
     std::uint64_t frame = 0;
-    std::vector<std::uint32_t> order;
-    std::vector<SDL_Vertex> verts;
+    std::vector<SortKey> order;
+    // The list's vertex colours in SDL's form; batches index the list's own vertices.
+    std::vector<SDL_Color> colors;
+    const DrawList* list = nullptr;
     std::vector<int> idx;
+    // Vertices made here (lines as quads) go in batches of their own.
+    std::vector<SDL_Vertex> made;
     std::set<int> missingTextures;
     int batchTexture = -1;
     ClipRect batchClip;
+    bool batchOpaque = false;
+    bool batchMade = false;
+    // The software renderer fills a triangle by testing every pixel of its bounding box, so a
+    // thin diagonal quad costs its box, not its pixels: there lines are drawn as lines.
+    bool software = false;
+    bool plain = false;  // lines as quads and every batch blended (for comparing pictures)
     bool clipSet = false;
     ClipRect currentClip;
 
@@ -115,18 +132,108 @@ struct SdlCanvas::Impl {
         ApplyClip(batchClip, dpi);
         SDL_Texture* tex = batchTexture >= 0 ? Texture(batchTexture) : nullptr;
         if (batchTexture < 0 || tex) {
-            // Opaque colour batches need no blending, which the software renderer fills much
-            // faster.
-            bool opaque = batchTexture < 0 &&
-                          std::all_of(verts.begin(), verts.end(),
-                                      [](const SDL_Vertex& v) { return v.color.a == 255; });
-            SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer, tex, verts.data(), static_cast<int>(verts.size()),
-                               idx.data(), static_cast<int>(idx.size()));
+            SDL_SetRenderDrawBlendMode(renderer,
+                                       batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (batchMade) {
+                SDL_RenderGeometry(renderer, tex, made.data(), static_cast<int>(made.size()),
+                                   idx.data(), static_cast<int>(idx.size()));
+            } else {
+                const Vertex2D* v = list->vertices.data();
+                SDL_RenderGeometryRaw(renderer, tex, &v->position.x, sizeof(Vertex2D),
+                                      colors.data(), sizeof(SDL_Color), &v->uv.x, sizeof(Vertex2D),
+                                      static_cast<int>(list->vertices.size()), idx.data(),
+                                      static_cast<int>(idx.size()), sizeof(int));
+            }
             ++stats.geometryCalls;
         }
-        verts.clear();
+        made.clear();
         idx.clear();
+    }
+
+    // Starts a new batch unless the command can join the current one: same texture, clip,
+    // blending and vertex source. Opaque colour geometry is filled without blending, which the
+    // software renderer does without a scratch surface per triangle.
+    void Join(const DrawCommand& c, bool opaque, bool fromMade, Stats& stats, float dpi) {
+        if (!idx.empty() && (c.texture != batchTexture || !SameClip(c.clip, batchClip) ||
+                             opaque != batchOpaque || fromMade != batchMade))
+            Flush(stats, dpi);
+        batchTexture = c.texture;
+        batchClip = c.clip;
+        batchOpaque = opaque;
+        batchMade = fromMade;
+    }
+
+    bool Opaque(const DrawCommand& c) const {
+        if (c.texture >= 0 || plain) return false;
+        for (std::uint32_t k = 0; k < c.indexCount; ++k)
+            if (colors[list->indices[c.firstIndex + k]].a != 255) return false;
+        return true;
+    }
+
+    void AddTriangles(const DrawCommand& c, Stats& stats, float dpi) {
+        // SDL looks at every vertex it is given when a texture is bound, so textured batches
+        // get their own few vertices; colour batches index the list's.
+        const bool textured = c.texture >= 0;
+        Join(c, Opaque(c), textured, stats, dpi);
+        const std::uint32_t* first = list->indices.data() + c.firstIndex;
+        if (!textured) {
+            idx.insert(idx.end(), first, first + c.indexCount);
+            return;
+        }
+        const auto [lo, hi] = std::minmax_element(first, first + c.indexCount);
+        const int base = static_cast<int>(made.size()) - static_cast<int>(*lo);
+        for (std::uint32_t v = *lo; v <= *hi; ++v) {
+            const Vertex2D& x = list->vertices[v];
+            made.push_back({{x.position.x, x.position.y}, colors[v], {x.uv.x, x.uv.y}});
+        }
+        for (std::uint32_t k = 0; k < c.indexCount; ++k)
+            idx.push_back(base + static_cast<int>(first[k]));
+    }
+
+    // Lines as quads centred on them (accelerated renderers draw these at the cost of their
+    // pixels).
+    void AddLineQuads(const DrawCommand& c, Stats& stats, float dpi) {
+        Join(c, Opaque(c), true, stats, dpi);
+        for (std::uint32_t k = 0; k + 1 < c.indexCount; k += 2) {
+            const std::uint32_t ia = list->indices[c.firstIndex + k];
+            const Vec2 a = list->vertices[ia].position;
+            const Vec2 b = list->vertices[list->indices[c.firstIndex + k + 1]].position;
+            Vec2 d = b - a;
+            float len = glm::length(d);
+            if (len < 1e-4f) continue;
+            Vec2 n = Vec2(-d.y, d.x) / len * (c.lineWidth * 0.5f);
+            int base = static_cast<int>(made.size());
+            for (Vec2 p : {a + n, b + n, b - n, a - n})
+                made.push_back({{p.x, p.y}, colors[ia], {0, 0}});
+            for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+        }
+    }
+
+    // Lines the software way: as many one-pixel lines side by side as the width asks, shifted
+    // across the line's run, each costing only the pixels it sets.
+    void DrawLines(const DrawCommand& c, Stats& stats, float dpi) {
+        Flush(stats, dpi);
+        ApplyClip(c.clip, dpi);
+        const int strands = std::clamp(static_cast<int>(std::lround(c.lineWidth)), 1, 16);
+        for (std::uint32_t k = 0; k + 1 < c.indexCount; k += 2) {
+            const std::uint32_t ia = list->indices[c.firstIndex + k];
+            const Vertex2D& a = list->vertices[ia];
+            const Vertex2D& b = list->vertices[list->indices[c.firstIndex + k + 1]];
+            const SDL_Color col = colors[ia];
+            if (col.a == 0) continue;
+            SDL_SetRenderDrawBlendMode(renderer,
+                                       col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+            Vec2 d = b.position - a.position;
+            Vec2 across = std::abs(d.x) >= std::abs(d.y) ? Vec2(0, 1) : Vec2(1, 0);
+            for (int s = 0; s < strands; ++s) {
+                Vec2 off = across * (static_cast<float>(s) - 0.5f * static_cast<float>(strands));
+                // Pixel centres within half a pixel of the line, as the quad would cover.
+                Vec2 p = a.position + off, q = b.position + off;
+                SDL_RenderDrawLineF(renderer, p.x, p.y, q.x, q.y);
+            }
+            ++stats.lines;
+        }
     }
 
     void DrawText(const TextRun& run, const ClipRect& clip, float dpi, Stats& stats) {
@@ -190,11 +297,18 @@ struct SdlCanvas::Impl {
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
     impl_->renderer = renderer;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        impl_->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (impl_->fonts.ok()) TextMetrics::Install(&impl_->fonts);
 }
 
 SdlCanvas::~SdlCanvas() {
     if (&TextMetrics::Get() == &impl_->fonts) TextMetrics::Install(nullptr);
+}
+
+void SdlCanvas::setPlainDrawing(bool plain) {
+    impl_->plain = plain;
 }
 
 FontLibrary& SdlCanvas::fonts() {
@@ -217,17 +331,27 @@ void SdlCanvas::Draw(const DrawList& list, float dpi) {
 
     const auto& cmds = list.commands;
     m.order.resize(cmds.size());
-    std::iota(m.order.begin(), m.order.end(), 0u);
-    std::stable_sort(m.order.begin(), m.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (cmds[a].pass != cmds[b].pass) return cmds[a].pass < cmds[b].pass;
-        return cmds[a].order < cmds[b].order;
+    for (std::size_t i = 0; i < cmds.size(); ++i)
+        m.order[i] = {cmds[i].pass, cmds[i].order, static_cast<std::uint32_t>(i)};
+    std::sort(m.order.begin(), m.order.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.pass != b.pass) return a.pass < b.pass;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
     });
-    m.verts.clear();
+    m.list = &list;
+    m.colors.resize(list.vertices.size());
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const Color& c = list.vertices[i].color;
+        m.colors[i] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    }
+    m.made.clear();
     m.idx.clear();
     m.batchTexture = -1;
     m.batchClip = {};
-    for (std::uint32_t ci : m.order) {
-        const DrawCommand& c = cmds[ci];
+    m.batchOpaque = false;
+    m.batchMade = false;
+    for (const SortKey& key : m.order) {
+        const DrawCommand& c = cmds[key.index];
         if (c.text >= 0) {
             m.Flush(stats_, dpi);
             if (c.text < static_cast<int>(list.texts.size()))
@@ -236,33 +360,23 @@ void SdlCanvas::Draw(const DrawList& list, float dpi) {
         }
         if (c.indexCount == 0) continue;
         if (c.firstIndex + c.indexCount > list.indices.size()) continue;  // malformed: skip
-        if (!m.idx.empty() && (c.texture != m.batchTexture || !SameClip(c.clip, m.batchClip)))
-            m.Flush(stats_, dpi);
-        m.batchTexture = c.texture;
-        m.batchClip = c.clip;
-        // Vertices are copied per command with indices renumbered into the batch.
-        std::uint32_t lo = UINT32_MAX, hi = 0;
-        for (std::uint32_t k = 0; k < c.indexCount; ++k) {
-            std::uint32_t v = list.indices[c.firstIndex + k];
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        if (hi >= list.vertices.size()) continue;
-        int base = static_cast<int>(m.verts.size()) - static_cast<int>(lo);
-        for (std::uint32_t v = lo; v <= hi; ++v) {
-            const Vertex2D& src = list.vertices[v];
-            SDL_Vertex dst;
-            dst.position = {src.position.x, src.position.y};
-            dst.color = {ToByte(src.color.r), ToByte(src.color.g), ToByte(src.color.b),
-                         ToByte(src.color.a)};
-            dst.tex_coord = {src.uv.x, src.uv.y};
-            m.verts.push_back(dst);
-        }
-        for (std::uint32_t k = 0; k < c.indexCount; ++k)
-            m.idx.push_back(base + static_cast<int>(list.indices[c.firstIndex + k]));
+        bool inRange = true;
+        for (std::uint32_t k = 0; k < c.indexCount && inRange; ++k)
+            inRange = list.indices[c.firstIndex + k] < list.vertices.size();
+        if (!inRange) continue;
+        if (c.lineWidth <= 0)
+            m.AddTriangles(c, stats_, dpi);
+        else if (m.software && !m.plain)
+            m.DrawLines(c, stats_, dpi);
+        else
+            m.AddLineQuads(c, stats_, dpi);
     }
     m.Flush(stats_, dpi);
     SDL_RenderSetClipRect(m.renderer, nullptr);
+    // Queued drawing happens now rather than inside the caller's present, so that present
+    // times only the showing.
+    SDL_RenderFlush(m.renderer);
+    m.list = nullptr;
     m.EvictTexts();
     stats_.cachedTexts = static_cast<int>(m.texts.size());
 }

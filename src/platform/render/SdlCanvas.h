@@ -24,9 +24,13 @@ class SdlCanvas {
     // per list pixel.
     void Draw(const DrawList& list, float dpiScale);
     FontLibrary& fonts();
+    // Draws every line as a quad and blends every batch, as the plain way would: the picture
+    // the faster paths must match.
+    void setPlainDrawing(bool plain);
 
     struct Stats {
         int geometryCalls = 0;
+        int lines = 0;
         int texts = 0;
         int cachedTexts = 0;
     };

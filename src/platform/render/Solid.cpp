@@ -41,6 +41,27 @@ int Inset(const Vec2* in, int n, float by, Vec2* out) {
     }
     return n;
 }
+// The convex hull of the points (at most 16) into `out` (room for 32), anticlockwise in screen
+// terms; its point count.
+int ConvexHull(const Vec2* in, int n, Vec2* out) {
+    Vec2 p[16];
+    std::copy(in, in + n, p);
+    std::sort(p, p + n,
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    int k = 0;
+    for (int i = 0; i < n; ++i) {  // lower chain
+        while (k >= 2 && cross(out[k - 2], out[k - 1], p[i]) <= 0) --k;
+        out[k++] = p[i];
+    }
+    for (int i = n - 2, lower = k + 1; i >= 0; --i) {  // upper chain
+        while (k >= lower && cross(out[k - 2], out[k - 1], p[i]) <= 0) --k;
+        out[k++] = p[i];
+    }
+    return std::max(0, k - 1);
+}
 }  // namespace
 
 void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const SolidFace* faces,
@@ -55,12 +76,14 @@ void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const S
     auto addPolygon = [&](const Vec2* p, int n, const Color& c) {
         auto base = static_cast<std::uint32_t>(verts.size());
         for (int k = 0; k < n; ++k) verts.push_back({p[k], c, {0, 0}});
-        for (int k = 1; k + 1 < n; ++k) {
-            idx.push_back(base);
-            idx.push_back(base + static_cast<std::uint32_t>(k));
-            idx.push_back(base + static_cast<std::uint32_t>(k + 1));
-        }
+        ConvexTriangles(p, n, base, idx);
     };
+    if (edge.a > 0) {
+        // The whole outline in the edge colour, each face a little inside it on top: where
+        // two faces meet their two rims make one line, and the rims cost one polygon.
+        Vec2 hull[32];
+        addPolygon(hull, ConvexHull(screen, cornerCount, hull), edge);
+    }
     for (int f = 0; f < faceCount; ++f) {
         const SolidFace& face = faces[f];
         const Vec3& p0 = corners[face.corner[0]];
@@ -79,10 +102,6 @@ void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const S
         Vec2 pts[4];
         for (int k = 0; k < face.count; ++k) pts[k] = screen[face.corner[k]];
         if (edge.a > 0) {
-            // The face in the edge colour with the face itself a little inside it: where two
-            // faces meet the two rims make one line, and it costs two triangles per face
-            // instead of two per edge.
-            addPolygon(pts, face.count, edge);
             Vec2 inner[4];
             Inset(pts, face.count, 0.7f, inner);
             addPolygon(inner, face.count, c);
