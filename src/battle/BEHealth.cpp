@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BEUnit.h"
+#include "battle/BEUnitManager.h"
 #include "battle/BattleCamera.h"
 #include "battle/SceneBattle.h"
 #include "definitions/BuildingType.h"
@@ -13,6 +15,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/WorldBar.h"
 #include "town/Building.h"
@@ -22,6 +25,14 @@ namespace hw {
 namespace {
 void Hide(Ref<GameObject>& go) {
     if (GameObject* g = go.get()) g->SetActive(false);
+}
+
+// A fallen object leaves the physics at once, not at the end of the frame: the steps left in a
+// long frame must not see it, or a battle would play differently at another frame rate.
+void LeavePhysics(GameObject* go) {
+    if (!go) return;
+    for (Collider* c : go->GetComponentsInChildren<Collider>(true)) c->setEnabled(false);
+    for (Rigidbody* rb : go->GetComponentsInChildren<Rigidbody>(true)) rb->setEnabled(false);
 }
 }  // namespace
 
@@ -72,6 +83,11 @@ void BEHealth::ShowBar(bool show) {
 void BEHealth::Update() {
     if (UIShowPeriod <= 0) return;
     UIShowPeriod -= Time::deltaTime();
+    // A damaged building keeps its bar, so a glance shows what the raiders have hurt.
+    if (UIShowPeriod <= 0 && keepBarWhileDamaged && health < maxHealth && !dead) {
+        UIShowPeriod = 0.01f;
+        return;
+    }
     ShowBar(UIShowPeriod > 0);
 }
 
@@ -143,10 +159,14 @@ void BEHealth::Dead() {
     Building* b = BEGround::BuildingFromObject(go);
     // The bar goes with the object (a pooled object keeps it for its next life).
     if (WorldBar* bar = UIHealth.get()) bar->gameObject()->SetActive(false);
+    if (BEUnit* unit = go->GetComponent<BEUnit>())
+        if (BEUnitManager* units = BEUnitManager::instance) units->UnitDestroyed(unit);
+    LeavePhysics(go);
     BEObjectPool::Get().Unspawn(go);
     if (b) {
         CheckwallSides(b);
         for (Ref<GameObject>* part : {&b->goCenter, &b->goXInc, &b->goZInc}) {
+            LeavePhysics(part->get());
             if (GameObject* g = part->get()) GameObject::Destroy(g);
             part->reset();
         }

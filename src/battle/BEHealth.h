@@ -36,7 +36,8 @@ class BEHealth : public Component {
     std::string effectDead;  // effect created at death
     float UIShowPeriod = 0;  // seconds the bar stays up after a hit
     std::string DestroyEffect = "Prefabs/Battle/Effects/Explosion";  // pooled effect at death
-    float barHeight = 1.5f;  // where the bar floats above the object
+    float barHeight = 1.5f;            // where the bar floats above the object
+    bool keepBarWhileDamaged = false;  // buildings: the bar stays up until they fall
 
     void Configure(const Fields& f) override;
     void Start() override;

@@ -60,6 +60,10 @@ void BEUnit::Awake() {
         GameObject::Destroy(rb.get());
         rb.reset();
     }
+    // On the field the figures stand larger than in the camps, so a glance finds them.
+    if (isSceneBattle)
+        if (GameObject* figure = gameObject()->FindChild("Figure"))
+            figure->transform().setLocalScale(Vec3(kFieldScale));
     // Nor anything for shots to find.
     if (!isSceneBattle)
         if (Collider* c = gameObject()->GetComponent<Collider>()) c->setEnabled(false);

@@ -65,6 +65,8 @@ class BEUnit : public Component, public ContactListener {
     // Height a battle unit drops in from, and how fast it falls.
     static constexpr float kDropHeight = 10;
     static constexpr float kDropSpeed = 40;
+    // Size of a figure on the battle field against its size in the town.
+    static constexpr float kFieldScale = 1.6f;
 
   private:
     void TownMove(float dt);

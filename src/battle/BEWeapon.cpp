@@ -17,15 +17,14 @@ namespace hw {
 void BEWeapon::Configure(const Fields& f) {
     f.Get("bulletPrefab", bulletPrefab);
     f.Get("frequency", frequency);
-    f.Get("waitToFire", waitToFire);
+    if (f.Get("waitToFire", waitToFire)) firstWaitTofire = waitToFire;
     f.Get("damage", damage);
     f.Get("fireOnce", fireOnce);
     f.Get("minesdis", minesdis);
     f.Get("weponNumber", weponNumber);
 }
 
-void BEWeapon::Start() {
-    firstWaitTofire = waitToFire;
+void BEWeapon::Awake() {
     spawnScript = gameObject()->GetComponentInParent<MuzzlePoint>();
 }
 

@@ -21,7 +21,7 @@ class BEWeapon : public Component {
     std::string bulletPrefab;  // template path of the shot
     float frequency = 10;
     float waitToFire = 0;
-    float firstWaitTofire = 0;
+    float firstWaitTofire = 0;  // the template's waitToFire
     float damage = 20;
     Ref<GameObject> goTarget;
     double lastFireTime = -1;
@@ -38,7 +38,7 @@ class BEWeapon : public Component {
     int shotsFired = 0;
 
     void Configure(const Fields& f) override;
-    void Start() override;
+    void Awake() override;
     void FixedUpdate() override;
 
     // One step of dt seconds (FixedUpdate does it on the battle's step).

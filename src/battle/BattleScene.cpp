@@ -5,18 +5,18 @@
 #include "battle/BEUnitManager.h"
 #include "battle/BattleTown.h"
 #include "battle/SceneBattle.h"
+#include "camera/BECameraRTS.h"
 #include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
+#include "flow/backmusic.h"
+#include "flow/loadscene.h"
 #include "grid/BEGround.h"
+#include "localisation/Localisation.h"
 #include "opponents/aiattacker.h"
 #include "platform/core/BEObjectPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Camera.h"
-#include "camera/BECameraRTS.h"
-#include "flow/audioManager.h"
-#include "flow/backmusic.h"
-#include "flow/loadscene.h"
-#include "localisation/Localisation.h"
 #include "platform/ui/Builders.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -48,9 +48,9 @@ void FillPool() {
 
 void BuildBattleDisplay(SceneBattle& battle) {
     // The town's view, able to zoom out far enough for the whole town and its approaches.
-    BECameraRTS* rig = BECameraRTS::CreateRig(math::Euler(30, 45, 0), 80, 14);
+    BECameraRTS* rig = BECameraRTS::CreateRig(math::Euler(30, 45, 0), 80, 12);
     rig->zoomMax = 18;
-    rig->zoomCurrent = 14;
+    rig->zoomCurrent = 12;
     if (rig->camMain) rig->camMain->backgroundColor = Color::FromBytes(52, 92, 46);
     audioManager::CreateInScene();
     GameObject::Create("backmusic")->AddComponent<backmusic>()->playName = "musicBattle";

@@ -27,6 +27,7 @@ void Prepare(Building& b) {
     const float hp = b.def ? static_cast<float>(b.def->HitPoint) : 0;
     h->maxHealth = h->health = hp;
     h->barHeight = wall ? 1.3f : 0.9f + 0.35f * b.tileSize.x;
+    h->keepBarWhileDamaged = !wall;
     if (wall) h->DestroyEffect = "Prefabs/Battle/Effects/Dust";
 }
 

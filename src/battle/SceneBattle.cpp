@@ -12,10 +12,9 @@
 #include "definitions/PayDef.h"
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
-#include "grid/BEGround.h"
 #include "flow/audioManager.h"
 #include "flow/loadscene.h"
-#include "platform/input/Input.h"
+#include "grid/BEGround.h"
 #include "opponents/aiattacker.h"
 #include "platform/core/BEObjectPool.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +22,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/ui/Text.h"
 #include "town/Building.h"
@@ -130,8 +130,9 @@ void SceneBattle::myStart() {
 
 void SceneBattle::Load() {
     if (!isattacker) return;  // the attack's town comes from the generator
-    townfile::ReadOutcome outcome = townfile::ReadBest(Files::DocumentsFolder(), configFilename,
-                                                       UseEncryption, SceneTown::FileLimits(ground ? ground : BEGround::instance));
+    townfile::ReadOutcome outcome =
+        townfile::ReadBest(Files::DocumentsFolder(), configFilename, UseEncryption,
+                           SceneTown::FileLimits(ground ? ground : BEGround::instance));
     if (!outcome.town) {
         Log::Warning("SceneBattle::Load: there is no town to raid");
         return;

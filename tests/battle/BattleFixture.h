@@ -66,10 +66,10 @@ class BattleTest : public TownTest {
         return b;
     }
 
-    Building* Place(int type, int level, Vec2 tile) {
+    // A building on the field at tile (x, z), its corner, as the raid's set-up would make it.
+    Building* Place(int type, int level, int x, int z) {
         Building* b = Ground().BuildingAdd(type, level);
-        b->tilePos = tile;
-        Ground().Move(b->gameObject(), tile, b->tileSize);
+        b->Move(x, z);
         b->Land(true, false);
         battletown::Prepare(*b);
         if (b->bt && b->bt->Category != TargetType::Deco && b->bt->Category != TargetType::Wall)
@@ -78,9 +78,25 @@ class BattleTest : public TownTest {
         return b;
     }
 
-    BEUnit* Drop(int type, Vec3 at) {
+    // A troop of `type` at a ground point; with `ready` it has landed already.
+    BEUnit* Drop(int type, Vec3 at, bool ready = true) {
         BEUnit* u = BEUnitManager::instance->Add(0, type, 1, at, math::Identity());
+        for (int i = 0; u && ready && !u->isunitReady && i < 40; ++i) Steps(1);
         return u;
+    }
+    static Vec3 At(Building* b) { return b->transform().position(); }
+    static BEHealth* HealthOf(Building* b) {
+        return b->goCenter ? b->goCenter->GetComponent<BEHealth>() : nullptr;
+    }
+
+    // A new program for the next case of a table.
+    void Fresh() {
+        engine_->RemoveSystem(physics_.get());
+        engine_.reset();
+        physics_ = std::make_unique<PhysicsWorld>();
+        engine_ = std::make_unique<Engine>();
+        engine_->AddSystem(physics_.get());
+        battle_ = nullptr;
     }
 
     // Battle steps of 0.02 s, one per frame.

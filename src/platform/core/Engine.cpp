@@ -49,7 +49,8 @@ void Engine::Step(float dt) {
     t.frameCount += 1;
     t.unscaledDeltaTime = dt;
     t.deltaTime = dt * t.timeScale;
-    t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime * 0.8f + t.deltaTime * 0.2f;
+    t.smoothDeltaTime =
+        t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime * 0.8f + t.deltaTime * 0.2f;
     t.time += t.deltaTime;
     t.unscaledTime += dt;
     t.realtime += dt;
@@ -64,11 +65,16 @@ void Engine::Step(float dt) {
     double target = t.time;
     double earliest = target - t.maximumDeltaTime;
     if (t.fixedTime < earliest) t.fixedTime = earliest;
+    int stepsThisFrame = 0;
     while (t.fixedTime + t.fixedDeltaTime <= target + 1e-9) {
+        // What a step created takes part in the next step, however many steps a frame holds
+        // (a fixed-step simulation must not depend on the frame rate).
+        if (stepsThisFrame++ > 0) scene_->RunStarts();
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         scene_->RunFixedUpdates();
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(t.fixedDeltaTime);
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnFixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
 
@@ -88,7 +94,9 @@ void Engine::NotifyApplicationPause(bool paused) {
     scene_->BroadcastApplicationPause(paused);
 }
 
-bool Engine::TakeResumed() { return std::exchange(resumed_, false); }
+bool Engine::TakeResumed() {
+    return std::exchange(resumed_, false);
+}
 
 void Engine::Run(int frames, float frameTime) {
     for (int i = 0; i < frames && !quitRequested_; ++i) Step(frameTime);
