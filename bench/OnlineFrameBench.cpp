@@ -1,8 +1,8 @@
 // What requests to the game service cost the town's frame. BM_TownFrameRequests: one frame of
-// the hall-6 town with 0 or 10 league requests in flight (to a service that takes them and never
-// answers). BM_FrameUnreachableService: frames while the game keeps asking a dead service (no
-// one listens) or a black-holed one (a socket that listens and never accepts), one new request
-// every tenth frame; max_frame_ms is the longest frame seen (it must stay under 50 ms). Its
+// the hall-6 town with its display, with 0 or 10 league requests in flight (to a service that takes
+// them and never answers). BM_FrameUnreachableService: frames while the game keeps asking a dead
+// service (no one listens) or a black-holed one (a socket that listens and never accepts), one new
+// request every tenth frame; max_frame_ms is the longest frame seen (it must stay under 50 ms). Its
 // baseline (service:2) runs the same frames asking nobody: on a busy machine a frame can be held
 // up by the scheduler alone.
 #include <arpa/inet.h>
@@ -64,6 +64,7 @@ void BM_TownFrameRequests(benchmark::State& state) {
     BenchTown town;
     town.Start();
     town.Populate();
+    town.Start(true);  // the town as the game runs it: display, dialogs, the league's sender
     HttpClient http;
     town.engine().AddSystem(&http);
     Hole hole(true);
