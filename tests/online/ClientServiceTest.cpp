@@ -212,3 +212,28 @@ TEST_F(ClientService, AFailedUploadIsSentAgain) {
     StartConnect::instance->SendSaveGame();  // unchanged: not sent again
     EXPECT_EQ(http_->pending(), 0u);
 }
+
+TEST_F(ClientService, EachStartCountsOnceAndUploadsOnlyAChangedTown) {
+    StartService();
+    StartOnlineTown();
+    SignUp();
+    auto counted = [this] {
+        auto db = service_->pool().Borrow();
+        return *db->Query("SELECT value FROM meta WHERE key = 'counter'")[0][0];
+    };
+    EXPECT_EQ(counted(), "0");
+    for (const char* starts : {"1", "2"}) {
+        Restart();
+        StartOnlineTown();
+        Settle();
+        EXPECT_EQ(counted(), starts);
+        EXPECT_EQ(Saves("Ava"), "1") << "the same town is not sent again";
+    }
+    SceneTown::Gold.ChangeTo(321);
+    Town().Save();
+    Step();
+    Restart();
+    StartOnlineTown();
+    Settle();
+    EXPECT_EQ(Saves("Ava"), "2");
+}

@@ -66,6 +66,7 @@ class OnlineTest : public TownTest {
         s.emtiyazUrl = base;
         s.token = token;
         s.gameVersion = 1;
+        if (!base.empty()) s.counterUrl = base + "counter.gif";
         OnlineSettings::Set(s);
         if (StartConnect::instance) StartConnect::instance->serverUrl = base;
         if (mybuy::instance) mybuy::instance->serverUrl = base;
