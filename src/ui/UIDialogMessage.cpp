@@ -255,6 +255,9 @@ void UIDialogMessage::Update() {
 }
 
 void UIDialogMessage::Close() {
+    // Already answered: a second tap during the pop-out, or a later Hide, must not report the
+    // old answer again (a "yes" to spending gems would be taken twice).
+    if (!InShowing) return;
     Initialized = false;
     InShowing = false;
     const int shown = shows_;

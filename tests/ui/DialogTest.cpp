@@ -148,6 +148,19 @@ TEST_F(DialogTest, AnswersAreReportedByIndexAndTheExitButtonReportsMinusOne) {
     EXPECT_EQ(answers, (std::vector<int>{1, -1}));
 }
 
+TEST_F(DialogTest, AnAnswerIsReportedOnceThoughTappedAgainWhileTheBoxFadesOut) {
+    std::vector<int> answers;
+    UIDialogMessage::Show("Spend 10 gems?", "yes,no", std::string("Gems"), nullptr,
+                          [&](int r) { answers.push_back(r); });
+    Step(20);
+    const Vec2 yes = Centre(box_->answerButtons()[0].get());
+    Tap(yes);
+    Tap(yes);  // a double tap lands inside the 0.3 s pop-out
+    Step(30);
+    UIDialogMessage::Hide();  // nothing open any more
+    EXPECT_EQ(answers, std::vector<int>{0});
+}
+
 TEST_F(DialogTest, ABoxThatMustBeAnsweredIgnoresExitBackAndHideRequests) {
     int answer = 99;
     UIDialogMessage::Show(
