@@ -1,6 +1,7 @@
 #include "flow/CloudCover.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Builders.h"
@@ -55,6 +56,24 @@ void SetAlpha(GameObject* cover, float alpha) {
     if (auto* group = cover->GetComponent<CanvasGroup>()) group->alpha = alpha;
 }
 
+// The tweens of the cover's last cover or clear. A new one stops them: a clear still running
+// under a cover would switch the clouds off when it ends.
+std::vector<Ref<BETween>>& Running() {
+    static std::vector<Ref<BETween>> running;
+    return running;
+}
+
+void StopRunning() {
+    for (Ref<BETween>& t : Running())
+        if (t) t->Clear();
+    Running().clear();
+}
+
+BETween* Track(BETween* t) {
+    Running().push_back(t);
+    return t;
+}
+
 }  // namespace
 
 GameObject* MakeCover() {
@@ -71,24 +90,26 @@ GameObject* MakeCover() {
 
 void Cover(GameObject* cover, float seconds) {
     if (!cover) return;
+    StopRunning();
     // Tweens take their first step next frame: start from where they start now.
     cover->SetActive(true);
     SetAlpha(cover, 0);
-    BETween::alpha(cover, seconds, 0, 1);
+    Track(BETween::alpha(cover, seconds, 0, 1));
     int i = 0;
     for (const Puff& p : kPuffs)
         if (GameObject* puff = PuffAt(cover, i++)) {
             ui::RectOf(puff)->setAnchoredPosition(Offstage(p));
-            BETween::anchoredPosition(puff, seconds, Offstage(p), p.home)->method =
+            Track(BETween::anchoredPosition(puff, seconds, Offstage(p), p.home))->method =
                 BETweenMethod::easeOut;
         }
 }
 
 void Clear(GameObject* cover, float seconds) {
     if (!cover) return;
+    StopRunning();
     cover->SetActive(true);
     SetAlpha(cover, 1);
-    BETween* fade = BETween::alpha(cover, seconds, 1, 0);
+    BETween* fade = Track(BETween::alpha(cover, seconds, 1, 0));
     fade->method = BETweenMethod::easeIn;
     fade->onFinish = [cover = Ref<GameObject>(cover)] {
         if (cover) cover->SetActive(false);
@@ -97,7 +118,7 @@ void Clear(GameObject* cover, float seconds) {
     for (const Puff& p : kPuffs)
         if (GameObject* puff = PuffAt(cover, i++)) {
             ui::RectOf(puff)->setAnchoredPosition(p.home);
-            BETween::anchoredPosition(puff, seconds, p.home, Offstage(p))->method =
+            Track(BETween::anchoredPosition(puff, seconds, p.home, Offstage(p)))->method =
                 BETweenMethod::easeIn;
         }
 }

@@ -29,7 +29,7 @@ void loadscene::Awake() {
     // Timed from the moment the scene is there, not from its first frame.
     ShowCanvas(false);
     clouds::Clear(cloudAnim.get(), kClearTime);
-    StartRoutine(ShowCanvasAfterClear());
+    showCanvas_ = StartRoutine(ShowCanvasAfterClear());
 }
 
 void loadscene::OnDestroy() {
@@ -39,6 +39,7 @@ void loadscene::OnDestroy() {
 Routine loadscene::ShowCanvasAfterClear() {
     // Real time, like the clouds' tweens, so the interface returns as they part.
     co_await WaitForSecondsRealtime(kClearTime);
+    showCanvas_ = 0;
     ShowCanvas(true);
 }
 
@@ -63,6 +64,9 @@ bool loadscene::interfaceShown() const {
 void loadscene::loadSceneWithFade(const std::string& sceneName) {
     if (leaving_) return;
     leaving_ = true;
+    // Leaving while the clouds still part: the interface stays hidden under the new cover.
+    if (showCanvas_) StopRoutine(showCanvas_);
+    showCanvas_ = 0;
     ShowCanvas(false);
     clouds::Cover(cloudAnim.get(), kCoverTime);
     StartRoutine(LoadAfterCover(sceneName));
@@ -75,7 +79,7 @@ Routine loadscene::LoadAfterCover(std::string sceneName) {
         Log::Error("loadscene: there is no scene '" + sceneName + "'");
         leaving_ = false;
         clouds::Clear(cloudAnim.get(), kClearTime);
-        StartRoutine(ShowCanvasAfterClear());
+        showCanvas_ = StartRoutine(ShowCanvasAfterClear());
         co_return;
     }
     requested_ = sceneName;

@@ -55,6 +55,7 @@ class loadscene : public Component {
     static std::string requested_;
     bool arrived_ = false;
     bool leaving_ = false;
+    RoutineId showCanvas_ = 0;  // the interface's return after a clear, while pending
 };
 
 }  // namespace hw

@@ -152,6 +152,24 @@ TEST_F(SceneFlowTest, TheBattleLeadsBackToTheTownByButtonOrBackKey) {
     }
 }
 
+TEST_F(SceneFlowTest, LeavingWhileTheCloudsStillPartCoversAgainAndKeepsTheInterfaceHidden) {
+    SceneManager::LoadScene("Town");
+    Step();
+    loadscene::LoadWithFade("Battle");
+    Step(0.1f, 6);
+    ASSERT_EQ(Active(), "Battle");
+    Step(0.1f, 10);  // 1.0 s into the 1.4 s clear, the back key leads back to the town
+    inject::Back();
+    Step(0.1f);
+    for (int i = 0; i < 4 && Active() == "Battle"; ++i) {
+        Step(0.1f);  // past the moment the first clear would have ended
+        EXPECT_TRUE(CloudsShown()) << i;
+        EXPECT_FALSE(UiShown()) << i;
+    }
+    Step(0.1f, 2);
+    EXPECT_EQ(Active(), "Town");
+}
+
 TEST_F(SceneFlowTest, TheFirstRequestedSceneLoadsAndLaterRequestsDuringTheCoverAreIgnored) {
     SceneManager::LoadScene("Town");
     Step();
