@@ -91,7 +91,9 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
-TownLimits SceneTown::FileLimits(const BEGround* ground) { return LimitsFromDatabase(ground); }
+TownLimits SceneTown::FileLimits(const BEGround* ground) {
+    return LimitsFromDatabase(ground);
+}
 
 void SceneTown::ResetStatics() {
     instance = nullptr;
@@ -166,6 +168,8 @@ void SceneTown::Start() {
         }
     }
     std::string notice = loadNotice;
+    // A first start that could not write its new town has told so already; keep it in view.
+    if (!saveNotice.empty()) notice += (notice.empty() ? "" : "\n") + saveNotice;
     if (Files::DocumentsFolderIsFallback()) {
         // Without a per-user folder the town is saved in the working folder; the player should
         // know where their town is.

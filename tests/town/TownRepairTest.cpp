@@ -259,6 +259,17 @@ TEST_F(TownRepairTest, AFailedSaveIsToldOnceInTheWindowAndSavingGoesOn) {
     EXPECT_NE(ReadFile(ConfigPath()).find("<ExpTotal value=\"164\""), std::string::npos);
 }
 
+TEST_F(TownRepairTest, AFirstStartThatCannotBeWrittenSaysSo) {
+    std::filesystem::create_directories(ConfigPath() + ".tmp");
+    ASSERT_TRUE(StartTown({true}));
+    EXPECT_TRUE(Town_().bFirstRun);
+    GameObject* notice = GameObject::Find("PanelOverlay")->FindChild("Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_NE(notice->FindChild("Text")->GetComponent<Text>()->text().find("not being saved"),
+              std::string::npos);
+}
+
 TEST_F(TownRepairTest, EveryDamagedFileIsNamedInTheNotice) {
     WriteFile(ConfigPath(), "<Map><Gold value=\"12\"></Map>");
     WriteFile(Doc("Config.backup.xml"), "<Map/>");

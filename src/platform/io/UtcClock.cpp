@@ -1,5 +1,7 @@
 #include "platform/io/UtcClock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -33,6 +35,13 @@ double WallSeconds() {
 double MonotonicSeconds() {
     ClockState& s = State();
     if (s.monotonic) return s.monotonic();
+#ifdef CLOCK_BOOTTIME
+    // Unlike steady_clock this also counts while the device sleeps, so a game paused over a
+    // phone's night still catches up the night; the user cannot set it either.
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) == 0)
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+#endif
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's UTC clock. A run reads the moment once (the first time it is asked) and from then on
-// advances it by the monotonic clock, so moving the device clock while the game runs moves
-// nothing in the game. Moments are UTC whatever the device's time zone.
+// advances it by the monotonic clock (the boot-time clock where there is one, which also counts
+// while the device sleeps), so moving the device clock while the game runs moves nothing in the
+// game. Moments are UTC whatever the device's time zone.
 //
 // Limits: the moment read at start still comes from the device clock, so a clock moved while the
 // game was closed counts (the town never stores a moment earlier than one it read, so moving it
