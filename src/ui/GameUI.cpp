@@ -1,6 +1,7 @@
 #include "ui/GameUI.h"
 
 #include "definitions/BuildingType.h"
+#include "definitions/PayDef.h"
 #include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
 #include "grid/BEGround.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Builders.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "town/BENumber.h"
 #include "town/Building.h"
 #include "ui/BETween.h"
 #include "ui/UIDialogBase.h"
@@ -58,6 +60,14 @@ bool Alive(const Building* b) {
     return b && !b->isDestroying() && IsAlive(b->gameObject());
 }
 
+bool SpendGems(int gems) {
+    PayDef* pd = TBDatabase::GetPayDef(2);
+    BENumber* n = pd ? pd->Number : nullptr;
+    if (!n || n->Target() < gems) return false;
+    n->ChangeDelta(-gems);
+    return true;
+}
+
 BuildingDef PurchaseDef(int type, int others) {
     BuildingType* bt = TBDatabase::GetBuildingType(type);
     const BuildingDef* def = bt ? bt->GetDefine(1) : nullptr;
@@ -76,6 +86,11 @@ int CountOthers(const Building& b) {
     for (const auto& r : g->Buildings[static_cast<std::size_t>(b.Type)])
         if (r && r.get() != &b) ++n;
     return n;
+}
+
+void MakeCloseButton(GameObject* panel, const std::string& name, std::function<void()> onClick) {
+    MakeButton(panel, name, "X", At(Anchor::TopRight, {-12, -12}, {56, 50}), std::move(onClick),
+               theme::kButtonRed, 26);
 }
 
 void AddOutline(Text* text) {

@@ -36,6 +36,8 @@ bool TutorialRunning();
 extern bool tutorialPresent;
 
 bool Alive(const Building* b);
+// Takes `gems` off the player's Gems when there are enough; false (nothing taken) otherwise.
+bool SpendGems(int gems);
 
 // The level record a purchase of `type` pays with. A builder hut's Gem price follows how many
 // huts the town already has (others): 250, 1000 and 2000 for the second, third and fourth.
@@ -64,6 +66,8 @@ void CardArrive(GameObject* go, float delay);
 // Stops the animations that target the object (a panel shown again while it was hiding).
 void CancelAnimations(GameObject* go);
 void AddOutline(Text* text);
+// The red "X" in a panel's top right corner.
+void MakeCloseButton(GameObject* panel, const std::string& name, std::function<void()> onClick);
 
 // Switches the rows on and fills them for the building (with the next level when `next`).
 void FillBuildingRows(Building& b, std::array<ProgressInfo, 3>& rows, bool next);

@@ -303,9 +303,7 @@ void UICommand::ButtonClicked(CommandType ct) {
                 // Only a job still running is paid for: a second quick tap finds it finished.
                 if (!b->InUpgrading()) break;
                 const int g = b->GetUpgradeFinishGemCount();
-                BENumber* gem = jobs::Currency(2);
-                if (!gem || gem->Target() < g) break;
-                gem->ChangeDelta(-g);
+                if (!ui::SpendGems(g)) break;
                 b->UpgradeCompleted = true;
                 Hide();
                 break;
@@ -321,9 +319,7 @@ void UICommand::ButtonClicked(CommandType ct) {
             case CommandType::RemoveFinish: {
                 if (!b->InRemove || b->RemoveCompleted) break;
                 const int g = b->GetRemoveFinishGemCount();
-                BENumber* gem = jobs::Currency(2);
-                if (!gem || gem->Target() < g) break;
-                gem->ChangeDelta(-g);
+                if (!ui::SpendGems(g)) break;
                 b->RemoveCompleted = true;
                 b->RemoveEnd();
                 Hide();

@@ -53,9 +53,7 @@ UIDialogInfo* UIDialogInfo::Create() {
     d->textInfo =
         ui::MakeText(p, "Info", "", 17, ui::At(ui::Anchor::StretchBottom, {0, 26}, {-60, 120}),
                      TextAnchor::UpperLeft, ui::theme::kTextDim);
-    ui::MakeButton(
-        p, "Close", "X", ui::At(ui::Anchor::TopRight, {-12, -12}, {56, 50}),
-        [d] { d->OnButtonOk(); }, ui::theme::kButtonRed, 26);
+    ui::MakeCloseButton(p, "Close", [d] { d->OnButtonOk(); });
     f.root->SetActive(false);
     return d;
 }

@@ -78,9 +78,7 @@ UIDialogTraining* UIDialogTraining::Create() {
     ui::ScrollView cards =
         ui::MakeScrollView(p, "Units", ui::Fill(20, 196, 20, 20), true, false, {0, 310});
     d->rtUnitList = cards.content;
-    ui::MakeButton(
-        p, "Close", "X", ui::At(ui::Anchor::TopRight, {-12, -12}, {56, 50}),
-        [d] { d->OnButtonOk(); }, ui::theme::kButtonRed, 26);
+    ui::MakeCloseButton(p, "Close", [d] { d->OnButtonOk(); });
     d->scriptUnitInfo = UIDialogUnitInfo::Make(p, d);
     f.root->SetActive(false);
     return d;
@@ -212,9 +210,7 @@ void UIDialogTraining::OnButtonInstant() {
     }
     const int s = static_cast<int>(b->UnitGenTimeLeftTotal());
     const int gems = TBDatabase::GetGemBySec(s);
-    BENumber* gem = jobs::Currency(2);
-    if (!gem || gem->Target() < gems) return;
-    gem->ChangeDelta(-gems);
+    if (!ui::SpendGems(gems)) return;
     b->UnitGenUpdate(static_cast<float>(s + 10));
     _Hide();
 }

@@ -55,9 +55,7 @@ UIDialogUnitInfo* UIDialogUnitInfo::Make(GameObject* parent, UIDialogTraining* t
     ui::MakeButton(
         p, "Back", "<", ui::At(ui::Anchor::TopLeft, {12, -12}, {56, 50}),
         [d] { d->OnButtonBack(); }, ui::theme::kButton, 26);
-    ui::MakeButton(
-        p, "Exit", "X", ui::At(ui::Anchor::TopRight, {-12, -12}, {56, 50}),
-        [d] { d->OnButtonExit(); }, ui::theme::kButtonRed, 26);
+    ui::MakeCloseButton(p, "Exit", [d] { d->OnButtonExit(); });
     d->_Show(-1);
     return d;
 }

@@ -59,13 +59,10 @@ UIDialogUpgradeAsk* UIDialogUpgradeAsk::Create() {
     ui::AddOutline(d->PriceGem.get());
     ui::MakeImage(now->gameObject(), "GemIcon", "Gem",
                   ui::At(ui::Anchor::Right, {-16, 0}, {44, 44}));
-    ui::MakeButton(
-        p, "Close", "X", ui::At(ui::Anchor::TopRight, {-12, -12}, {56, 50}),
-        [d] {
-            audioManager::play("uiClick");
-            d->_Hide();
-        },
-        ui::theme::kButtonRed, 26);
+    ui::MakeCloseButton(p, "Close", [d] {
+        audioManager::play("uiClick");
+        d->_Hide();
+    });
     f.root->SetActive(false);
     return d;
 }
@@ -161,10 +158,8 @@ void UIDialogUpgradeAsk::OnButtonInstant() {
         alert::showalert(Localisation::GetString("alarm_upgrade_headquarter"));
         return;
     }
-    BENumber* gem = jobs::Currency(2);
-    if (!gem || gem->Target() < GemCount) return;
+    if (!ui::SpendGems(GemCount)) return;
     canclick = false;
-    gem->ChangeDelta(-GemCount);
     b->UpgradeEnd();
     alert::showalert(Localisation::GetString("upgrade_complete"));
     if (BEGround* g = b->ground) g->BuildingLandUnselect();

@@ -61,9 +61,7 @@ UIShop* UIShop::Create() {
         shop->views.push_back(view.root);
         shop->contents.push_back(view.content->gameObject());
     }
-    ui::MakeButton(
-        p, "Close", "X", ui::At(ui::Anchor::TopRight, {-12, -12}, {56, 50}),
-        [shop] { shop->Hide(); }, ui::theme::kButtonRed, 26);
+    ui::MakeCloseButton(p, "Close", [shop] { shop->Hide(); });
     root->SetActive(false);
     return shop;
 }

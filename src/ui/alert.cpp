@@ -115,10 +115,8 @@ void alert::GemResource(int IType, int price) {
              culture::Thousands(static_cast<std::int64_t>(gems)), "Gem"},
             [IType, need, gems](int result) {
                 audioManager::play("uiClick");
-                BENumber* gem = jobs::Currency(2);
                 BENumber* n = jobs::Currency(IType);
-                if (result != 0 || !gem || !n || gem->Target() < gems) return;
-                gem->ChangeDelta(-gems);
+                if (result != 0 || !n || !ui::SpendGems(gems)) return;
                 n->ChangeDelta(need);
                 jobs::SaveScene();
             });
@@ -150,25 +148,21 @@ void alert::GemLastWork() {
 
 void alert::GemDialog(int gem, Building* lastbuilding) {
     Ref<Building> target = lastbuilding;
-    ui::Ask(
-        {Localisation::GetString("build_nodrone_desc"),
-         Localisation::GetString("build_nodrone_title"),
-         culture::Thousands(static_cast<std::int64_t>(gem)), "Gem"},
-        [target, gem](int result) {
-            audioManager::play("uiClick");
-            Building* b = target.get();
-            BENumber* gems = jobs::Currency(2);
-            // Nothing to finish (the work ended while the box was open): nothing charged.
-            if (result != 0 || !ui::Alive(b) || !b->IsWorking() || !gems || gems->Target() < gem)
-                return;
-            gems->ChangeDelta(-gem);
-            if (b->InUpgrade) {
-                b->UpgradeCompleted = true;
-            } else if (b->InRemove) {
-                b->RemoveCompleted = true;
-                b->RemoveEnd();
-            }
-        });
+    ui::Ask({Localisation::GetString("build_nodrone_desc"),
+             Localisation::GetString("build_nodrone_title"),
+             culture::Thousands(static_cast<std::int64_t>(gem)), "Gem"},
+            [target, gem](int result) {
+                audioManager::play("uiClick");
+                Building* b = target.get();
+                // Nothing to finish (the work ended while the box was open): nothing charged.
+                if (result != 0 || !ui::Alive(b) || !b->IsWorking() || !ui::SpendGems(gem)) return;
+                if (b->InUpgrade) {
+                    b->UpgradeCompleted = true;
+                } else if (b->InRemove) {
+                    b->RemoveCompleted = true;
+                    b->RemoveEnd();
+                }
+            });
 }
 
 // --- rewards ------------------------------------------------------------------------------------
