@@ -5,11 +5,7 @@
 // request every tenth frame; max_frame_ms is the longest frame seen (it must stay under 50 ms). Its
 // baseline (service:2) runs the same frames asking nobody: on a busy machine a frame can be held
 // up by the scheduler alone.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +13,7 @@
 #include "BenchTown.h"
 #include "online/OnlineRequest.h"
 #include "platform/net/HttpClient.h"
+#include "support/LoopbackSocket.h"
 
 namespace {
 
@@ -28,29 +25,15 @@ using bench::BenchTown;
 class Hole {
   public:
     explicit Hole(bool listening) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        if (listening) {
-            listen(fd_, 128);
-        } else {
-            close(fd_);
-            fd_ = -1;
-        }
+        if (listening)
+            socket_.Listen();
+        else
+            socket_.Close();
     }
-    ~Hole() {
-        if (fd_ >= 0) close(fd_);
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string Base() const { return "http://127.0.0.1:" + std::to_string(socket_.port()) + "/"; }
 
   private:
-    int fd_ = -1;
-    int port_ = 0;
+    test::LoopbackSocket socket_;
 };
 
 const online::Sender kSender{"bench", false};

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "ServiceFixture.h"
@@ -98,4 +101,29 @@ TEST_P(ServiceTest, TwoServicesOnOneDatabaseRollOverOnce) {
     auto db = Service().pool().Borrow();
     EXPECT_EQ(*db->Query("SELECT COUNT(*) FROM rewards")[0][0], "10");
     EXPECT_FALSE(other->RollOverIfDue());
+}
+
+TEST_P(ServiceTest, TwoProcessesOnOneDatabaseRollOverOnce) {
+    for (int m = 0; m < 10; ++m) AddAccount("m" + std::to_string(m), 1, 1000000, 100 - m);
+    now_ += 2 * 86400;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A second service process of its own on the same database: 1 when it closed the period.
+        int code = 2;
+        try {
+            code = MakeService()->RollOverIfDue() ? 1 : 0;
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    const bool here = Service().RollOverIfDue();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int there = WEXITSTATUS(status);
+    ASSERT_NE(there, 2) << "the second process failed";
+    EXPECT_NE(here, there == 1) << "exactly one of them closes the period";
+    EXPECT_EQ(LeagueOf("m0"), 2);
+    EXPECT_EQ(LeagueOf("m9"), 1);
 }

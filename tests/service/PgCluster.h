@@ -2,9 +2,6 @@
 // A private PostgreSQL cluster for one test: initdb into a temporary folder, a free loopback
 // port, stopped and removed when the test ends. Runs the server as "nobody" when the tests run
 // as root (PostgreSQL refuses to run as root).
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/LoopbackSocket.h"
 #include "support/TempFolder.h"
 
 namespace hw::test {
@@ -88,17 +86,7 @@ class PgCluster {
     int Run(const std::string& command) const {
         return std::system((as_ + command + " >/dev/null 2>&1").c_str());
     }
-    static int FreePort() {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-        close(s);
-        return ntohs(a.sin_port);
-    }
+    static int FreePort() { return LoopbackSocket().port(); }
 
     TempFolder temp_{"pg"};
     std::string bin_, data_, as_;
