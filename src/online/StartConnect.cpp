@@ -95,6 +95,9 @@ void StartConnect::SendSaveGame() {
                    Log::Info("savegame: problem connecting");
                } else if (r.text == "ok") {
                    prefs::saveTheGame.Set(s);
+                   // Kept on disk now: a game closed before its next save must not send the
+                   // same town again at the next start.
+                   PlayerPrefs::Save();
                    Log::Info("savegame: game has ben saved");
                } else {
                    Log::Info("savegame: " + r.text);

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/Culture.h"
+#include "platform/io/PlayerPrefs.h"
 #include "town/SceneTown.h"
 
 namespace hw {
@@ -78,6 +79,7 @@ void mybuy::sendemtiyaz() {
                state.inFlight.reset();
                if (ok) {
                    prefs::lastSendEmtiyaz.Set(m);
+                   PlayerPrefs::Save();
                } else {
                    state.retryAt = Time::realtimeSinceStartup() + kRetryAfterFailure;
                }
