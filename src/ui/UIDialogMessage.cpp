@@ -255,9 +255,10 @@ void UIDialogMessage::Update() {
 }
 
 void UIDialogMessage::Close() {
-    // Already answered: a second tap during the pop-out, or a later Hide, must not report the
-    // old answer again (a "yes" to spending gems would be taken twice).
-    if (!InShowing) return;
+    // Already answered and going: a second tap during the pop-out, or a later Hide, must not
+    // report the old answer again (a "yes" to spending gems would be taken twice). A box that
+    // must be answered stays on screen through a Hide from code, and its answer still counts.
+    if (!InShowing && !isShowing()) return;
     Initialized = false;
     InShowing = false;
     const int shown = shows_;

@@ -159,6 +159,16 @@ TEST_F(DialogTest, AnAnswerIsReportedOnceThoughTappedAgainWhileTheBoxFadesOut) {
     Step(30);
     UIDialogMessage::Hide();  // nothing open any more
     EXPECT_EQ(answers, std::vector<int>{0});
+
+    // A box that must be answered outlives a Hide from code; its answer is still reported.
+    UIDialogMessage::Show(
+        "Step", "Next", std::nullopt, nullptr, [&](int r) { answers.push_back(r); }, true);
+    Step(20);
+    UIDialogMessage::Hide();
+    Tap(Centre(box_->answerButtons()[0].get()));
+    EXPECT_EQ(answers, (std::vector<int>{0, -1, 0}));
+    Step(30);
+    EXPECT_FALSE(box_->gameObject()->activeSelf());
 }
 
 TEST_F(DialogTest, ABoxThatMustBeAnsweredIgnoresExitBackAndHideRequests) {
