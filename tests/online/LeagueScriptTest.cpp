@@ -77,7 +77,7 @@ TEST(LeagueScript, OpenTheLeagueRegisterAndSeeTheTable) {
         "type s3cret\n" +
         shot("2-filled-in.png") +
         "tap 640 503\n"
-        "wait 90\n" +
+        "wait 240\n" +  // the service answers while these frames run
         shot("3-league.png") +
         "tap 389 81\n"
         "wait 20\n" +
