@@ -83,6 +83,18 @@ class BenchTown {
     }
 
     void Step() { engine_->Step(kFrame); }
+    // Ends the program (its scene and statics); Start() begins another.
+    void Stop() {
+        if (engine_) {
+            engine_->scene().DestroyAll();
+            engine_->RemoveSystem(render_.get());
+        }
+        render_.reset();
+        engine_.reset();
+        town_ = nullptr;
+        SceneTown::ResetStatics();
+        BETime::ResetStatics();
+    }
 
     Engine& engine() { return *engine_; }
     RenderSystem& render() { return *render_; }
@@ -114,18 +126,6 @@ class BenchTown {
         Start();
         Populate();
         Start();  // what a player starts on: the town read back from its file
-    }
-
-    void Stop() {
-        if (engine_) {
-            engine_->scene().DestroyAll();
-            engine_->RemoveSystem(render_.get());
-        }
-        render_.reset();
-        engine_.reset();
-        town_ = nullptr;
-        SceneTown::ResetStatics();
-        BETime::ResetStatics();
     }
 
     BenchTownOptions options_;

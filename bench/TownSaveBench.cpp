@@ -1,98 +1,37 @@
-// Reading and writing the town file of a town at the town-hall-6 limits (every building type
-// at its MaxCount, walls included), against pugixml parsing and writing the same document
-// alone. The town's read checks every value before use; its write builds the document from the
-// buildings, then writes it atomically and keeps the previous file as the backup.
+// Reading and writing the town file of the largest town (bench/BenchTown.h), each against
+// pugixml doing the same work alone, in the same run:
 //
-//   BM_TownRead       file → checked document (townfile::ReadBest)     vs BM_PugiLoadFile
-//   BM_TownCheck      text → checked document, from memory              vs BM_PugiParse
-//   BM_TownSaveText   the buildings → file text                          vs BM_PugiSaveText
-//   BM_TownSave       SceneTown::Save: the preference flush the town does at every save, the
-//                     text, the durable write and the backup              vs BM_PugiSaveFile
-//   BM_PrefsFlush     the preference flush alone, the share of BM_TownSave that is not the file
-//   BM_TownLoad       SceneTown::Load: the whole town rebuilt from its file, models included
+//   BM_TownLoadWhole   the file to a running town, display on: a fresh program whose first
+//                      frame reads and checks the file and builds every building, troop and
+//                      worker from its template                                     vs
+//   BM_TownLoadPlain   pugixml parsing the same file and making the same template copies
+//                      (building base and model, wall links, troop figures, workers)
+//   BM_TownSaveWhole   SceneTown::SaveNow: the text, its read-back check, the preferences when
+//                      they changed, the backup rename and the durable write        vs
+//   BM_TownSavePlain   pugixml writing the same document, the same backup rename and the same
+//                      atomic write with its fsyncs
+//   BM_TownRead        file → checked document (townfile::ReadBest)     vs BM_PugiLoadFile
+//   BM_TownCheck       text → checked document, from memory              vs BM_PugiParse
+//   BM_TownSaveText    the buildings → file text                          vs BM_PugiSaveText
+// Each benchmark builds its own town in its own folder, so they run in any order.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
 
-#include "app/GameSetup.h"
-#include "definitions/TBDatabase.h"
-#include "grid/BEGround.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/io/Files.h"
-#include "platform/io/PlayerPrefs.h"
-#include "town/Building.h"
-#include "town/SceneTown.h"
+#include "BenchTown.h"
+#include "definitions/ArmyType.h"
+#include "definitions/BuildingType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "town/TownSave.h"
-#include "town/TownScene.h"
 
 namespace {
 
 using namespace hw;
-
-constexpr int kTownHallLevel = 6;
-
-// One engine and town for the whole run, built on first use.
-struct FullTown {
-    std::string folder;
-    std::unique_ptr<Engine> engine;
-    SceneTown* town = nullptr;
-    std::string text;  // the saved file
-    int buildings = 0;
-
-    FullTown() {
-        char pattern[] = "/tmp/hw-townbench-XXXXXX";
-        folder = mkdtemp(pattern);
-        Log::SetPrintLevel(LogLevel::Error);
-        Files::SetDocumentsFolder(folder);
-        PlayerPrefs::DeleteAll();
-        Random::InitState(3);
-        RegisterGameComponents();
-        engine = std::make_unique<Engine>();
-        town = BuildTownScene({false});
-        engine->Step(1.0f / 60.0f);  // the first start builds the new town
-        BEGround& g = *BEGround::instance;
-        g.BuildingDeleteAll();
-        engine->Step(1.0f / 60.0f);
-        // Largest footprints first so that everything finds a place.
-        const int order[] = {0, 8, 3, 4, 5, 6, 7, 9, 11, 12, 13, 1, 2};
-        for (int type : order) {
-            BuildingType* bt = TBDatabase::GetBuildingType(type);
-            int count = bt->MaxCount[kTownHallLevel - 1];
-            int level = bt->GetMaxLevleByTownLevel(kTownHallLevel);
-            for (int i = 0; i < count; ++i) {
-                Building* b = g.BuildingAdd(type, level);
-                if (!g.MoveToVacantTilePos(b)) {
-                    g.BuildingDelete(b);
-                    continue;
-                }
-                b->CheckLandable();
-                b->Land(true, false);
-                if (type == Building::kArmyCamp) b->Units.assign(b->Units.size(), 2);
-                if (type == Building::kBarracks) b->UnitGenAdd(0, 5);
-                ++buildings;
-            }
-        }
-        town->SaveNow();
-        text = *Files::ReadAll(Files::Join(folder, "Config.xml"));
-    }
-    ~FullTown() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
-
-FullTown& Town() {
-    static FullTown town;
-    return town;
-}
+using bench::BenchTown;
 
 TownLimits Limits() {
     TownLimits limits;
@@ -103,118 +42,187 @@ TownLimits Limits() {
     return limits;
 }
 
-void Report(benchmark::State& state) {
-    state.counters["buildings"] = Town().buildings;
-    state.counters["bytes"] = static_cast<double>(Town().text.size());
+std::string FileText(const BenchTown& town) {
+    auto text = Files::ReadAll(town.ConfigPath());
+    return text ? *text : std::string();
 }
 
+void Report(benchmark::State& state, const BenchTown& town, const std::string& text) {
+    state.counters["buildings"] = town.buildings();
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+void BM_TownLoadWhole(benchmark::State& state) {
+    BenchTown town({.display = true});
+    const int buildings = town.buildings();
+    for (auto _ : state) {
+        state.PauseTiming();
+        town.Stop();
+        state.ResumeTiming();
+        town.Start();
+    }
+    if (town.buildings() != buildings) state.SkipWithError("the town did not load whole");
+    Report(state, town, FileText(town));
+}
+BENCHMARK(BM_TownLoadWhole)->Unit(benchmark::kMillisecond);
+
+// The copies a load of the file makes, by template.
+struct Copies {
+    const GameObject* base = nullptr;
+    const GameObject* worker = nullptr;
+    int made = 0;
+
+    Copies() {
+        base = Resources::Load("Prefabs/Building/BuildingBase");
+        worker = Resources::Load("Prefabs/Worker");
+    }
+    void Make(const GameObject* tmpl, GameObject* parent) {
+        if (!tmpl) return;
+        GameObject::Instantiate(tmpl, parent);
+        ++made;
+    }
+    void OneBuilding(const pugi::xml_node& e, GameObject* root) {
+        const int type = e.attribute("Type").as_int();
+        const int level = e.attribute("Level").as_int();
+        BuildingType* bt = TBDatabase::GetBuildingType(type);
+        if (!bt) return;
+        GameObject* go = GameObject::Instantiate(base, root);
+        ++made;
+        const int n = type == hw::Building::kArmyCamp ? std::max(1, level) : 1;
+        const std::string model = "Prefabs/Building/" + bt->Name + "_" + std::to_string(n);
+        Make(Resources::Load(model), go);
+        if (type == hw::Building::kWall) {
+            Make(Resources::Load(model + "Side"), go);
+            Make(Resources::Load(model + "Side2"), go);
+        }
+        if (type == 1) Make(worker, root);  // a worker lives in each builder hut
+        std::istringstream units(e.child("Unit").attribute("value").as_string());
+        std::string count;
+        for (int t = 0; std::getline(units, count, ','); ++t) {
+            ArmyDef* def = TBDatabase::GetArmyDef(t, 1);
+            for (int k = def ? std::atoi(count.c_str()) : 0; k > 0; --k)
+                Make(def->prefab.get(), root);
+        }
+    }
+};
+
+void BM_TownLoadPlain(benchmark::State& state) {
+    BenchTown town({.display = false});
+    const std::string path = town.ConfigPath();
+    Copies copies;
+    int made = 0;
+    GameObject* root = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (root) GameObject::Destroy(root);
+        town.Step();
+        copies.made = 0;
+        state.ResumeTiming();
+        pugi::xml_document doc;
+        if (!doc.load_file(path.c_str())) state.SkipWithError("the town file did not parse");
+        root = GameObject::Create("Copies");
+        for (const pugi::xpath_node& n : doc.select_nodes("//Building"))
+            copies.OneBuilding(n.node(), root);
+        made = copies.made;
+    }
+    state.counters["copies"] = made;
+}
+BENCHMARK(BM_TownLoadPlain)->Unit(benchmark::kMillisecond);
+
+void BM_TownSaveWhole(benchmark::State& state) {
+    BenchTown town({.display = true});
+    for (auto _ : state)
+        if (!town.town().SaveNow()) state.SkipWithError("the town was not saved");
+    Report(state, town, FileText(town));
+}
+BENCHMARK(BM_TownSaveWhole)->Unit(benchmark::kMicrosecond);
+
+void BM_TownSavePlain(benchmark::State& state) {
+    BenchTown town({.display = false});
+    const std::string text = FileText(town);
+    pugi::xml_document doc;
+    doc.load_buffer(text.data(), text.size());
+    const std::string path = town.ConfigPath();
+    const std::string backup = Files::Join(town.folder(), "Config.backup.xml");
+    for (auto _ : state) {
+        std::ostringstream out;
+        doc.save(out, "  ");
+        if (Files::Exists(path)) Files::Rename(path, backup);
+        if (!Files::WriteAllAtomic(path, out.str()))
+            state.SkipWithError("the file was not written");
+    }
+    Report(state, town, text);
+}
+BENCHMARK(BM_TownSavePlain)->Unit(benchmark::kMicrosecond);
+
 void BM_TownRead(benchmark::State& state) {
-    FullTown& t = Town();
+    BenchTown town({.display = false});
     const TownLimits limits = Limits();
     for (auto _ : state) {
-        townfile::ReadOutcome outcome = townfile::ReadBest(t.folder, "Config.xml", false, limits);
+        townfile::ReadOutcome outcome =
+            townfile::ReadBest(town.folder(), "Config.xml", false, limits);
         if (!outcome.town) state.SkipWithError("the town file did not read");
         benchmark::DoNotOptimize(outcome.town.get());
     }
-    Report(state);
+    Report(state, town, FileText(town));
 }
 BENCHMARK(BM_TownRead)->Unit(benchmark::kMicrosecond);
 
-void BM_TownCheck(benchmark::State& state) {
-    const std::string& text = Town().text;
-    const TownLimits limits = Limits();
-    for (auto _ : state) {
-        std::string error;
-        auto town = townfile::Parse(text, false, error);
-        if (!town || !townfile::Validate(town->root, limits, error)) state.SkipWithError("bad");
-        benchmark::DoNotOptimize(town.get());
-    }
-    Report(state);
-}
-BENCHMARK(BM_TownCheck)->Unit(benchmark::kMicrosecond);
-
-void BM_PugiParse(benchmark::State& state) {
-    const std::string& text = Town().text;
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-    }
-    Report(state);
-}
-BENCHMARK(BM_PugiParse)->Unit(benchmark::kMicrosecond);
-
 void BM_PugiLoadFile(benchmark::State& state) {
-    const std::string path = Files::Join(Town().folder, "Config.xml");
+    BenchTown town({.display = false});
+    const std::string path = town.ConfigPath();
     for (auto _ : state) {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(doc.load_file(path.c_str()));
     }
-    Report(state);
+    Report(state, town, FileText(town));
 }
 BENCHMARK(BM_PugiLoadFile)->Unit(benchmark::kMicrosecond);
 
-void BM_TownSave(benchmark::State& state) {
-    FullTown& t = Town();
-    for (auto _ : state) t.town->SaveNow();
-    Report(state);
+void BM_TownCheck(benchmark::State& state) {
+    BenchTown town({.display = false});
+    const std::string text = FileText(town);
+    const TownLimits limits = Limits();
+    for (auto _ : state) {
+        std::string error;
+        auto parsed = townfile::Parse(text, false, error);
+        if (!parsed || !townfile::Validate(parsed->root, limits, error)) state.SkipWithError("bad");
+        benchmark::DoNotOptimize(parsed.get());
+    }
+    Report(state, town, text);
 }
-BENCHMARK(BM_TownSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownCheck)->Unit(benchmark::kMicrosecond);
+
+void BM_PugiParse(benchmark::State& state) {
+    BenchTown town({.display = false});
+    const std::string text = FileText(town);
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+    }
+    Report(state, town, text);
+}
+BENCHMARK(BM_PugiParse)->Unit(benchmark::kMicrosecond);
 
 void BM_TownSaveText(benchmark::State& state) {
-    FullTown& t = Town();
-    for (auto _ : state) benchmark::DoNotOptimize(t.town->SaveText());
-    Report(state);
+    BenchTown town({.display = false});
+    for (auto _ : state) benchmark::DoNotOptimize(town.town().SaveText());
+    Report(state, town, FileText(town));
 }
 BENCHMARK(BM_TownSaveText)->Unit(benchmark::kMicrosecond);
 
 void BM_PugiSaveText(benchmark::State& state) {
-    FullTown& t = Town();
+    BenchTown town({.display = false});
+    const std::string text = FileText(town);
     pugi::xml_document doc;
-    doc.load_buffer(t.text.data(), t.text.size());
+    doc.load_buffer(text.data(), text.size());
     for (auto _ : state) {
         std::ostringstream out;
         doc.save(out, "  ");
         benchmark::DoNotOptimize(out.str());
     }
-    Report(state);
+    Report(state, town, text);
 }
 BENCHMARK(BM_PugiSaveText)->Unit(benchmark::kMicrosecond);
-
-void BM_PrefsFlush(benchmark::State& state) {
-    Town();
-    for (auto _ : state) PlayerPrefs::Save();
-}
-BENCHMARK(BM_PrefsFlush)->Unit(benchmark::kMicrosecond);
-
-void BM_PugiSaveFile(benchmark::State& state) {
-    FullTown& t = Town();
-    pugi::xml_document doc;
-    doc.load_buffer(t.text.data(), t.text.size());
-    const std::string path = Files::Join(t.folder, "pugi.xml");
-    for (auto _ : state) benchmark::DoNotOptimize(doc.save_file(path.c_str(), "  "));
-    Report(state);
-}
-BENCHMARK(BM_PugiSaveFile)->Unit(benchmark::kMicrosecond);
-
-void BM_TownLoad(benchmark::State& state) {
-    FullTown& t = Town();
-    BEGround& g = *BEGround::instance;
-    const std::string path = Files::Join(t.folder, "Config.xml");
-    for (auto _ : state) {
-        state.PauseTiming();
-        t.town->InLoading = true;  // the clearing below would save an empty town
-        g.BuildingDeleteAll();
-        t.town->InLoading = false;
-        t.town->StopAllRoutines();  // the save a second after each load
-        t.engine->Step(1.0f / 60.0f);
-        Files::WriteAllAtomic(path, t.text);
-        state.ResumeTiming();
-        t.town->Load();
-    }
-    if (g.AllBuildings().size() != static_cast<std::size_t>(t.buildings))
-        state.SkipWithError("the town did not load whole");
-    Report(state);
-}
-BENCHMARK(BM_TownLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,12 @@ namespace hw {
 void ConvexTriangles(const Vec2* p, int count, std::uint32_t base,
                      std::vector<std::uint32_t>& out) {
     if (count < 3) return;
+    if (count == 4) {
+        // Either diagonal gives the same total box for a parallelogram (box faces, ground
+        // cells), so a quad keeps the plain split.
+        out.insert(out.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        return;
+    }
     float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
     for (int i = 1; i < count; ++i) {
         x0 = std::min(x0, p[i].x);
@@ -18,16 +24,27 @@ void ConvexTriangles(const Vec2* p, int count, std::uint32_t base,
     int start = 0;
     for (int i = 1; i < count; ++i)
         if (alongX ? p[i].x < p[start].x : p[i].y < p[start].y) start = i;
-    auto at = [&](int i) { return base + static_cast<std::uint32_t>((i % count + count) % count); };
     // Two walkers leave the start point, one each way round, and take turns to step.
-    int fwd = start + 1, back = start - 1;
-    out.insert(out.end(), {at(start), at(fwd), at(back)});
+    auto at = [&](int i) {
+        return base + static_cast<std::uint32_t>(i >= count ? i - count : (i < 0 ? i + count : i));
+    };
+    int fwd = start + 1, back = start - 1 + count;  // `back` counts down from start + count
+    const std::size_t first = out.size();
+    out.resize(first + static_cast<std::size_t>(count - 2) * 3);
+    std::uint32_t* o = out.data() + first;
+    *o++ = at(start);
+    *o++ = at(fwd);
+    *o++ = at(back - count);
     for (int made = 1; made < count - 2; ++made) {
         if (made % 2 == 1) {
-            out.insert(out.end(), {at(fwd), at(fwd + 1), at(back)});
+            *o++ = at(fwd);
+            *o++ = at(fwd + 1);
+            *o++ = at(back - count);
             ++fwd;
         } else {
-            out.insert(out.end(), {at(fwd), at(back - 1), at(back)});
+            *o++ = at(fwd);
+            *o++ = at(back - 1 - count);
+            *o++ = at(back - count);
             --back;
         }
     }

@@ -57,9 +57,10 @@ void FrameTimeOverlay::Draw(DrawList& list) {
     const TextMetrics& metrics = TextMetrics::Get();
     const Vec2 a = metrics.Measure(frameLine_, kFontSize + 2);
     const Vec2 b = metrics.Measure(splitLine_, kFontSize);
-    const float pad = 8, margin = 10;
+    const float pad = 8;
     const float w = std::max(a.x, b.x) + pad * 2, h = a.y + b.y + pad * 2;
-    const float x = margin, y = static_cast<float>(Screen::height()) - margin - h;
+    // Left, under the panels a town shows in the top corner and clear of the buttons below.
+    const float x = 16, y = std::min(104.0f, static_cast<float>(Screen::height()) - h);
     // Over everything the interface draws.
     constexpr double kOrder = 2e12;
     list.AddRect(x, y, w, h, Color(0, 0, 0, 0.6f), DrawPass::Interface, kOrder);

@@ -1,5 +1,5 @@
 #pragma once
-// Where a frame's time goes, in the bottom-left corner over everything else: the frame time
+// Where a frame's time goes, at the left under the top corner, over everything else: the frame time
 // (and the frames per second it makes) and its split into logic, drawing and present, averaged
 // over half a second of frames so the figures can be read. The host shows it on F3 or with
 // --fps.

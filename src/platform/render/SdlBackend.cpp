@@ -36,6 +36,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o) {
         Log::Error(std::string("SdlBackend: cannot draw into the window: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(b->renderer_, &info) == 0)
+        Log::Info(std::string("SdlBackend: drawing with SDL's ") + info.name + " renderer");
     b->canvas_ = std::make_unique<SdlCanvas>(b->renderer_);
     b->BeginFrame();
     return b;

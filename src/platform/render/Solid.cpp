@@ -92,11 +92,9 @@ void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const S
         float len = glm::length(n);
         if (len < 1e-9f) continue;
         n /= len;
-        Vec3 centre(0);
-        for (int k = 0; k < face.count; ++k) centre += corners[face.corner[k]];
-        centre /= static_cast<float>(face.count);
-        if (glm::dot(n, centre - inside) < 0) n = -n;
-        Vec3 toFace = view.orthographic ? view.forward : centre - view.position;
+        // Any point of the face's plane gives the same signs as its centre would.
+        if (glm::dot(n, p0 - inside) < 0) n = -n;
+        Vec3 toFace = view.orthographic ? view.forward : p0 - view.position;
         if (glm::dot(n, toFace) >= -1e-5f) continue;  // turned away (or seen edge-on)
         Color c = Shaded(color, Shade(n));
         Vec2 pts[4];

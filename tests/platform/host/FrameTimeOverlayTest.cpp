@@ -1,5 +1,5 @@
-// The frame-time overlay as a player uses it: F3 in a scripted run shows it in the bottom-left
-// corner and F3 again hides it; --fps shows it from the start. The pictures are kept in
+// The frame-time overlay as a player uses it: F3 in a scripted run shows it at the left of
+// the screen and F3 again hides it; --fps shows it from the start. The pictures are kept in
 // artefacts/ of the test's working folder.
 #include <gtest/gtest.h>
 
