@@ -81,13 +81,20 @@ class OnlineTest : public TownTest {
         StartTown();
     }
 
-    // Frames until no request is left under way (bounded).
+    // Frames until no request is left under way and none follows for a few frames (an answer
+    // may start the next request a frame later). Bounded generously: a loaded machine running
+    // the sanitizers answers slowly, and the bound only ends a test that would fail anyway.
     void Settle() {
-        for (int i = 0; i < 400 && http_->pending() > 0; ++i) {
-            http_->Poll(20);
+        int quiet = 0;
+        for (int i = 0; i < 3000 && quiet < 5; ++i) {
+            if (http_->pending() > 0) {
+                quiet = 0;
+                http_->Poll(20);
+            } else {
+                ++quiet;
+            }
             Step();
         }
-        Step();
     }
 
     void Register(const std::string& name, const std::string& pass, const std::string& again) {
