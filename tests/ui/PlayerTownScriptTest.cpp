@@ -14,6 +14,7 @@
 #include "app/GameSetup.h"
 #include "definitions/PrefKeys.h"
 #include "grid/BEGround.h"
+#include "online/OnlineSettings.h"
 #include "platform/core/Random.h"
 #include "platform/host/AppHost.h"
 #include "platform/io/Files.h"
@@ -56,8 +57,13 @@ class PlayerTownScript : public ::testing::Test {
         std::filesystem::create_directories("artefacts");
         // One moment for every start: no time passes while the game is closed.
         UtcClock::SetSource([] { return DateTime{2024, 6, 1, 12, 0, 0}; });
+        // Offline: the game must not reach a service that another test runs on this machine.
+        OnlineSettings::Set(OnlineSettings{});
     }
-    void TearDown() override { UtcClock::SetSource(nullptr); }
+    void TearDown() override {
+        UtcClock::SetSource(nullptr);
+        OnlineSettings::Forget();
+    }
 
     // Plays `lines` in a fresh start of the game on the same data folder; `speed` is the game
     // speed-up granted for this start (a reward the player may have), so waits take seconds.
