@@ -94,6 +94,8 @@ inline constexpr StringPref pass{"pass",
                                  ""};  // only marks that an account exists; never a password
 inline constexpr StringPref saveTheGame{"saveTheGame", ""};
 inline constexpr IntPref lastSendEmtiyaz{"lastSendEmtiyaz", 0};
+// The game service's session token for this account (its strict mode); empty: none.
+inline constexpr StringPref session{"session", ""};
 
 // One-time events (meaningful by presence).
 inline constexpr IntPref rated{"rated", 0};

@@ -47,7 +47,7 @@ void Send(const Sender& sender, const std::string& base, const std::string& path
     HttpOptions options = http->defaultOptions();
     options.maxRedirects = 0;
     const bool ownService = url != path;  // built from the base, not an outside address
-    if (const std::string token = session.Get(); ownService && !token.empty())
+    if (const std::string token = prefs::session.Get(); ownService && !token.empty())
         options.headers.push_back("Authorization: Bearer " + token);
     const bool logAnswers = sender.logAnswers;
     http->PostForAnswer(
@@ -56,7 +56,7 @@ void Send(const Sender& sender, const std::string& base, const std::string& path
             if (logAnswers) Log::Info(prefix + ForLog(answer.body));
             if (answer.ok && ownService)
                 if (auto it = answer.headers.find(kSessionHeader); it != answer.headers.end())
-                    session.Set(it->second);
+                    prefs::session.Set(it->second);
             if (onFinished) onFinished(answer.ok, Response{answer.body});
         },
         options);

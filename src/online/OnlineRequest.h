@@ -22,8 +22,6 @@ using Finished = std::function<void(bool ok, const Response& response)>;
 
 // The response header with a new session token.
 inline constexpr const char* kSessionHeader = "x-hearthwall-session";
-// The session token of the account on this device (empty: none yet).
-inline constexpr prefs::StringPref session{"session", ""};
 
 struct Sender {
     const char* name;  // for log lines
