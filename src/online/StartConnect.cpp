@@ -149,6 +149,9 @@ void StartConnect::setusername() {
         JobHooks::Alert(kPasswordsDiffer);
         return;
     }
+    // The password is not kept on screen once it has gone.
+    userPass->setText("");
+    userPassRe->setText("");
     ShowNotice(kConnecting);
     Ref<StartConnect> self(this);
     GSDATA("reguser.php", {"username", "pass"}, {name, password},

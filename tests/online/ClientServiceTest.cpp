@@ -50,6 +50,8 @@ TEST_F(ClientService, RegistrationOutcomes) {
     tablecontroler::Show();
     Register("Ava", "pw", "pw");
     EXPECT_EQ(Notice(), StartConnect::kConnecting);
+    EXPECT_EQ(StartConnect::instance->userPass->text(), "");  // not left on screen
+    EXPECT_EQ(StartConnect::instance->userPassRe->text(), "");
     Settle();
     EXPECT_EQ(prefs::username.Get(), "Ava");
     EXPECT_FALSE(prefs::pass.Get().empty());
