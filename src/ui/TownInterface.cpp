@@ -74,7 +74,10 @@ Button* ScreenButton(GameObject* canvas, const std::string& name, const std::str
                       ui::At(ui::Anchor::Left, {8, 0}, {place.size.y * 0.7f, place.size.y * 0.7f}));
     }
     if (GameObject* text = b->gameObject()->FindChild("Text"))
-        ui::AddOutline(text->GetComponent<Text>());
+        if (auto* label = text->GetComponent<Text>()) {
+            ui::AddOutline(label);
+            label->wrap = false;  // one line in every language
+        }
     return b;
 }
 
