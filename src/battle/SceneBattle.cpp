@@ -24,6 +24,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Text.h"
 #include "town/Building.h"
 #include "town/SceneTown.h"
@@ -70,6 +71,8 @@ void SceneBattle::Awake() {
     SetInstance(instance, this);
     Init(SceneType::Battle);
     BattleRandom::Seed(seed);
+    // Troops walk a tenth of their own width in a step: no sweeps needed.
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->continuous = false;
     BindCounters();
 }
 
@@ -88,6 +91,7 @@ void SceneBattle::BindCounters() {
 }
 
 void SceneBattle::OnDestroy() {
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->continuous = true;
     for (int i = 0; i < 2; ++i)
         if (TBDatabase::instance)
             if (PayDef* pd = TBDatabase::GetPayDef(i))

@@ -429,6 +429,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
 void PhysicsWorld::Simulate(float dt) {
     if (g_current != this) return;
     Sync();
+    world_->SetContinuousPhysics(continuous);
     if (dt > 0) world_->Step(dt, 8, 3);
 
     // Moving bodies drive their objects' x and z; the height stays the game's.

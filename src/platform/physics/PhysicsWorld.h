@@ -33,6 +33,10 @@ class PhysicsWorld : public EngineSystem {
     // The world in use (the newest one made), or none.
     static PhysicsWorld* current();
 
+    // Sweeps of fast bodies so they cannot tunnel through thin ones between steps. Slow walkers
+    // never move far enough in a step for it, and it is the largest part of a step's cost.
+    bool continuous = true;
+
     void OnFixedStep(float dt) override;
     // One physics step: sync transforms, step Box2D, write positions back, send contacts.
     void Simulate(float dt);

@@ -25,6 +25,7 @@ void ParticleEmitter::OnEnable() {
     // A pooled effect starts clean each time it is taken out.
     particles_.clear();
     pending_ = 0;
+    lastTime_ = Time::time();
     if (burst > 0) Emit(burst);
 }
 
@@ -53,10 +54,6 @@ void ParticleEmitter::EmitOne() {
     particles_.push_back(p);
 }
 
-void ParticleEmitter::Update() {
-    Advance(Time::deltaTime());
-}
-
 void ParticleEmitter::Advance(float dt) {
     if (dt <= 0) return;
     for (Particle& p : particles_) {
@@ -77,6 +74,11 @@ void ParticleEmitter::Advance(float dt) {
 }
 
 void ParticleEmitter::Render(RenderContext& ctx) {
+    // Particles only change the picture, so they move when one is drawn: a run without a
+    // picture (tests, headless battles) spends nothing on them.
+    const double now = Time::time();
+    Advance(static_cast<float>(now - lastTime_));
+    lastTime_ = now;
     if (particles_.empty()) return;
     const CameraView& view = ctx.view();
     ctx.BeginItem(*this, transform().position());

@@ -39,13 +39,12 @@ class ParticleEmitter : public Renderer {
     int aliveCount() const { return static_cast<int>(particles_.size()); }
 
     void OnEnable() override;
-    void Update() override;
     void Render(RenderContext& ctx) override;
     // Fields: emitting, rate, burst, lifetime, speed, spread, alongForward, jitter, gravity,
     // startSize, endSize, endColor, maxParticles, color.
     void Configure(const Fields& f) override;
 
-    // Moves the particles by dt (Update does it with the frame time).
+    // Moves the particles by dt (drawing does it with the time since the last picture).
     void Advance(float dt);
 
   private:
@@ -58,6 +57,7 @@ class ParticleEmitter : public Renderer {
     void EmitOne();
     std::vector<Particle> particles_;
     float pending_ = 0;
+    double lastTime_ = 0;
     RandomStream random_{NextSeed()};
     static std::uint64_t NextSeed();
 };
