@@ -31,6 +31,10 @@ class RenderContext {
     RenderContext(const CameraView& view, DrawList& list) : view_(view), list_(list) {}
 
     const CameraView& view() const { return view_; }
+    // Names the view: equal stamps mean the same camera, lens and screen as when a visual drew
+    // before, so a visual that did not change may add what it added then. 0: never the same.
+    std::uint64_t viewStamp() const { return viewStamp_; }
+    void setViewStamp(std::uint64_t stamp) { viewStamp_ = stamp; }
     DrawList& list() { return list_; }
 
     // Starts the next item of renderer r; `anchor` is the world point it sorts by (the pivot of
@@ -83,6 +87,7 @@ class RenderContext {
     bool open_ = false;
     int culled_ = 0;
     int gameLayer_ = -1;
+    std::uint64_t viewStamp_ = 0;
 };
 
 // Face brightness for a world normal: tops bright, the two sides the view shows darker, each

@@ -20,6 +20,13 @@ double Now() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
+bool SameView(const CameraView& a, const CameraView& b) {
+    return a.position == b.position && a.right == b.right && a.up == b.up &&
+           a.forward == b.forward && a.orthographic == b.orthographic &&
+           a.orthographicSize == b.orthographicSize && a.focal == b.focal &&
+           a.nearClip == b.nearClip && a.farClip == b.farClip && a.screen == b.screen;
+}
+
 bool DrawsBefore(const RenderItem& a, const RenderItem& b) {
     if (a.tier != b.tier) return a.tier < b.tier;
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -111,7 +118,14 @@ void RenderSystem::BuildWorld(DrawList& list, const Camera& camera) {
     list.Clear();
     list.clearColor = camera.backgroundColor;
     CameraView view = camera.view();
+    if (viewStamp_ == 0 || !SameView(view, lastView_)) {
+        // Stamps are unique across render systems, so that one never reads another's.
+        static std::uint64_t stamps = 0;
+        viewStamp_ = ++stamps;
+        lastView_ = view;
+    }
     RenderContext ctx(view, list);
+    ctx.setViewStamp(viewStamp_);
     const auto& visuals = Renderer::all();
     for (std::size_t i = 0; i < visuals.size(); ++i) {
         Renderer* r = visuals[i];

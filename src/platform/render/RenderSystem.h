@@ -63,6 +63,8 @@ class RenderSystem : public EngineSystem {
     std::vector<RenderItem> items_;
     Stats stats_;
     FrameTimes times_, building_;
+    CameraView lastView_;
+    std::uint64_t viewStamp_ = 0;
     double frameStart_ = -1, lateStart_ = -1, drawEnd_ = -1;
     bool failed_ = false;
 };

@@ -15,6 +15,15 @@ constexpr SolidFace kBoxFaces[6] = {
 
 void ShadedBox::Render(RenderContext& ctx) {
     const Mat4& m = transform().localToWorldMatrix();
+    Drawn& d = drawn_;
+    if (ctx.viewStamp() != 0 && d.viewStamp == ctx.viewStamp() && d.matrix == m && d.size == size &&
+        d.center == center && d.color == material.color && d.edges == edges) {
+        ctx.BeginItem(*this, d.pivot);
+        if (!d.idx.empty())
+            ctx.AddTriangles(d.verts.data(), static_cast<int>(d.verts.size()), d.idx.data(),
+                             static_cast<int>(d.idx.size()));
+        return;
+    }
     Vec3 half = size * 0.5f;
     Vec3 corners[8];
     for (int i = 0; i < 8; ++i) {
@@ -27,6 +36,15 @@ void ShadedBox::Render(RenderContext& ctx) {
     ctx.BeginItem(*this, pivot);
     DrawSolid(ctx, corners, 8, kBoxFaces, 6, inside, material.color,
               edges ? EdgeColor(material.color) : Color::Clear());
+    d.viewStamp = ctx.viewStamp();
+    d.matrix = m;
+    d.size = size;
+    d.center = center;
+    d.color = material.color;
+    d.edges = edges;
+    d.pivot = pivot;
+    d.verts = ctx.scratchVerts;
+    d.idx = ctx.scratchIdx;
 }
 
 void ShadedBox::Configure(const Fields& f) {

@@ -2,6 +2,10 @@
 // A solid box standing on its pivot (the centre of its bottom face): the three faces the view
 // shows are lit differently, top brightest. Template fields: size="2 1 2" color="#b03030"
 // center="0 0 0" edges="true".
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 
 namespace hw {
@@ -15,6 +19,25 @@ class ShadedBox : public Renderer {
 
     void Render(RenderContext& ctx) override;
     void Configure(const Fields& f) override;
+
+  private:
+    // What the box added last time and what it depended on: a box that did not change under
+    // a view that did not change adds the same again (most of a town stands still). Not
+    // copied with the component.
+    struct Drawn {
+        std::uint64_t viewStamp = 0;
+        Mat4 matrix{1};
+        Vec3 size{0}, center{0};
+        Color color;
+        bool edges = false;
+        Vec3 pivot{0};
+        std::vector<Vertex2D> verts;
+        std::vector<std::uint32_t> idx;
+        Drawn() = default;
+        Drawn(const Drawn&) {}
+        Drawn& operator=(const Drawn&) { return *this; }
+    };
+    Drawn drawn_;
 };
 
 }  // namespace hw

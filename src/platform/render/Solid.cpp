@@ -67,12 +67,12 @@ int ConvexHull(const Vec2* in, int n, Vec2* out) {
 void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const SolidFace* faces,
                int faceCount, const Vec3& inside, const Color& color, const Color& edge) {
     const CameraView& view = ctx.view();
-    Vec2 screen[16];
-    if (cornerCount > 16 || !ctx.ProjectAll(corners, cornerCount, screen)) return;
     auto& verts = ctx.scratchVerts;
     auto& idx = ctx.scratchIdx;
     verts.clear();
     idx.clear();
+    Vec2 screen[16];
+    if (cornerCount > 16 || !ctx.ProjectAll(corners, cornerCount, screen)) return;
     auto addPolygon = [&](const Vec2* p, int n, const Color& c) {
         auto base = static_cast<std::uint32_t>(verts.size());
         for (int k = 0; k < n; ++k) verts.push_back({p[k], c, {0, 0}});

@@ -16,6 +16,7 @@ struct SolidFace {
 
 // corners: world points; inside: a world point inside the solid (faces are turned outwards
 // from it). Edges of the drawn faces get `edge` colour lines when its alpha is above zero.
+// What it added is left in the context's scratch buffers (empty when nothing).
 void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const SolidFace* faces,
                int faceCount, const Vec3& inside, const Color& color, const Color& edge);
 

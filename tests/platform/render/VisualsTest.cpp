@@ -233,3 +233,56 @@ TEST_F(VisualsTest, PerspectiveCameraStandingOverTheGroundStillDrawsThePartInFro
     EXPECT_LT(std::abs(hit.x), 48);
     EXPECT_LT(std::abs(hit.z), 48);
 }
+
+namespace {
+// The positions and colours a visual added in the last frame.
+std::vector<float> AddedBy(const RenderSystem& render, const Renderer* r) {
+    std::vector<float> out;
+    const DrawList& list = render.drawList();
+    for (const RenderItem& it : render.items()) {
+        if (it.source != r) continue;
+        for (std::uint32_t c = 0; c < it.commandCount; ++c) {
+            const DrawCommand& cmd = list.commands[it.firstCommand + c];
+            for (std::uint32_t k = 0; k < cmd.indexCount; ++k) {
+                const Vertex2D& v = list.vertices[list.indices[cmd.firstIndex + k]];
+                out.insert(out.end(), {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b,
+                                       v.color.a});
+            }
+        }
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(VisualsTest, AStillBoxDrawsAsAFreshOneWhateverChanges) {
+    // A box that stood still may add what it added before; whatever changes, it must add what
+    // a box made just now would.
+    Camera* cam = IsoCamera({0, 0, 0}, 8);
+    ShadedBox* kept = Box("kept", {0, 0, 0}, {1, 1, 1}, Color(0.6f, 0.5f, 0.4f));
+    Render();
+    auto compare = [&](const char* what) {
+        ShadedBox* fresh = Box("fresh", kept->transform().position(), kept->size, kept->color());
+        fresh->transform().setRotation(kept->transform().rotation());
+        engine_->Step(1.0f / 60);
+        const std::vector<float> a = AddedBy(*render_, kept), b = AddedBy(*render_, fresh);
+        EXPECT_FALSE(a.empty()) << what;
+        EXPECT_EQ(a, b) << what;
+        GameObject::DestroyImmediate(fresh->gameObject());
+    };
+    compare("first frame");
+    compare("nothing changed");
+    kept->transform().setPosition({1.5f, 0, -0.5f});
+    compare("moved");
+    kept->transform().setRotation(math::Euler(0, 30, 0));
+    compare("turned");
+    kept->setColor(Color(0.2f, 0.7f, 0.3f));
+    compare("new colour");
+    kept->size = {0.5f, 2, 0.5f};
+    compare("new size");
+    cam->transform().setPosition(cam->transform().position() + Vec3(2, 0, 1));
+    compare("camera moved");
+    cam->orthographicSize = 5;
+    compare("zoomed");
+    Screen::SetSize(800, 600);
+    compare("screen resized");
+}
