@@ -20,8 +20,9 @@ bool& Failed() {
 std::string MessageText(const std::string& detail) {
     std::string text = Localisation::GetStringWithValues("game_cannot_start", detail);
     if (text.empty() || text[0] == '^')
-        text = "The game cannot start: its data could not be read.\n" + detail;
-    return text + "\n\nClose the window to quit.";
+        text = "The game cannot start: its data could not be read.\n" + detail +
+               "\n\nClose the window to quit.";
+    return text;
 }
 
 void ShowStartFailure(const std::string& message) {

@@ -60,7 +60,8 @@ TBDatabase* TBDatabase::CreateInScene() {
     const std::string message =
         "The game data could not be read, so this scene cannot start. " + db->loadError();
     Log::Error(message);
-    if (FailureHandler()) FailureHandler()(message);
+    // The handler says in its own words that the game cannot start; it gets what failed.
+    if (FailureHandler()) FailureHandler()(db->loadError());
     return nullptr;
 }
 

@@ -35,7 +35,8 @@ class TBDatabase : public Component {
     // the player is told (log, and the failure handler once the interface installs one) and
     // the answer is none: the scene must stop building.
     static TBDatabase* CreateInScene();
-    // Shows a database failure to the player (the message box, once the interface exists).
+    // Shows a database failure to the player; the handler gets what failed (which file, which
+    // element and why).
     static void SetFailureHandler(std::function<void(const std::string& message)> handler);
 
     // Creation: instance, currencies, Gem packs, experience tables, then Load().

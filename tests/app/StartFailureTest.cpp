@@ -14,6 +14,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/io/Files.h"
+#include "platform/render/OffscreenBackend.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
 #include "support/TempFolder.h"
 
@@ -41,6 +43,10 @@ TEST(StartFailure, ABrokenDatabaseShowsWhatFailedInTheWindow) {
     Localisation::ForgetTable();
     {
         Engine engine;
+        auto offscreen = OffscreenBackend::Create(1280, 720);
+        ASSERT_NE(offscreen, nullptr);
+        RenderSystem render(offscreen.get());
+        engine.AddSystem(&render);
         RegisterGameComponents();
         RegisterGameScenes();
         InstallStartFailureScreen();
@@ -54,6 +60,10 @@ TEST(StartFailure, ABrokenDatabaseShowsWhatFailedInTheWindow) {
         EXPECT_NE(text.find("Database.xml"), std::string::npos) << text;
         EXPECT_NE(text.find("Gold Quarry"), std::string::npos) << text;
         EXPECT_NE(text.find("BuildTime"), std::string::npos) << text;
+        // The picture the player sees, kept as an artefact.
+        std::filesystem::create_directories("artefacts");
+        engine.Step(1.0f / 60);
+        EXPECT_TRUE(offscreen->SavePng("artefacts/start-failure.png"));
         // No town was built behind it, and nothing was written.
         EXPECT_EQ(GameObject::Find("SceneTown"), nullptr);
         EXPECT_FALSE(std::filesystem::exists(temp.path() + "/docs/Config.xml"));
