@@ -370,6 +370,7 @@ SceneTown::HandOver SceneTown::TakeBattleHandOver() {
     change.medals = *values[0];
     change.gold = *values[1];
     change.elixir = *values[2];
+    if (parts.size() >= 5) change.battle = parts[4];
     casualtis = losses;
     return change;
 }
@@ -404,6 +405,13 @@ void SceneTown::Load() {
         return;
     }
     bFirstRun = false;
+    // A battle killed after writing its result into the file leaves its record behind; the
+    // file's mark says the result is there already.
+    if (!change.battle.empty() &&
+        change.battle == outcome.town->root.child("BattleResult").attribute("value").value()) {
+        change = HandOver();
+        casualtis.reset();
+    }
     ApplyTown(outcome.town->root, change);
     // What was read unmended is known to read; once it is rewritten it may become the backup.
     fileKnownGood_ = outcome.source == townfile::ReadSource::File && outcome.dropped.empty();

@@ -127,6 +127,7 @@ class SceneTown : public SceneBase, public BECameraRTSListner {
   private:
     struct HandOver {
         double medals = 0, gold = 0, elixir = 0;
+        std::string battle;  // id of the battle the record comes from, when it names one
     };
     HandOver TakeBattleHandOver();
     void ApplyTown(const pugi::xml_node& root, const HandOver& change);
