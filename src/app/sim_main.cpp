@@ -124,6 +124,7 @@ Outcome Raid(std::uint64_t seed, int townLevel) {
     options.seed = seed;
     const auto start = std::chrono::steady_clock::now();
     hw::SceneBattle* battle = hw::BuildBattleScene(options);
+    if (battle) battle->writeResult = false;  // the balancing runs leave no result behind
     Outcome o{};
     o.seed = seed;
     // A raid is over within its start countdown and battle time; the cap only guards a fault.

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "battle/BEUnitManager.h"
+#include "battle/BattleControls.h"
 #include "battle/BattleTown.h"
 #include "battle/SceneBattle.h"
 #include "camera/BECameraRTS.h"
@@ -78,10 +79,15 @@ void BuildBattleDisplay(SceneBattle& battle) {
     battle.textTime = ui::MakeText(clock->gameObject(), "Time", "", 24,
                                    ui::At(ui::Anchor::Top, {0, -28}, {240, 30}));
     // The player only watches a raid; this leaves for the town (so does the back key).
-    ui::MakeButton(
+    SceneBattle* b = &battle;
+    Button* retreat = ui::MakeButton(
         top, "Leave", Localisation::GetString("battle_retreat"),
-        ui::At(ui::Anchor::Bottom, {0, 40}, {260, 64}), [] { SceneBattle::LeaveToTown(); },
+        ui::At(ui::Anchor::Bottom, {0, 40}, {260, 64}), [b] { b->OnButtonRetreat(); },
         ui::theme::kButtonRed);
+    battle.goButtonRetreat = retreat->gameObject();
+    if (GameObject* label = retreat->gameObject()->FindChild("Text"))
+        battle.textButtonRetreat = label->GetComponent<Text>();
+    BuildBattleControls(battle, top);
     loadscene::CreateInScene(top);
 }
 

@@ -15,6 +15,7 @@
 #include "flow/audioManager.h"
 #include "flow/loadscene.h"
 #include "grid/BEGround.h"
+#include "localisation/Localisation.h"
 #include "opponents/aiattacker.h"
 #include "platform/core/BEObjectPool.h"
 #include "platform/core/GameObject.h"
@@ -101,8 +102,8 @@ void SceneBattle::OnDestroy() {
 void SceneBattle::Start() {
     Time::setTimeScale(1);
     if (prefs::aitype.Get() != 0) {
-        // An attack waits for the generated town, which then calls myStart.
-        isattacker = false;
+        // An attack: the generated town, then the common set-up.
+        StartAttack();
         return;
     }
     isattacker = true;
@@ -126,6 +127,7 @@ void SceneBattle::myStart() {
     Load();
     if (BEGround* g = ground ? ground : BEGround::instance) g->CapacityCheck();
     firstBuildingCount = static_cast<int>(Buildings.size());
+    SetUpControls();
     prefs::vorgan_attack_Gold.Set(static_cast<int>(Gold.Target()));
     prefs::vorgan_attack_Elixir.Set(static_cast<int>(Elixir.Target()));
     if (aiattacker* raiders = aiattacker::instance)
@@ -133,7 +135,12 @@ void SceneBattle::myStart() {
 }
 
 void SceneBattle::Load() {
-    if (!isattacker) return;  // the attack's town comes from the generator
+    if (!isattacker) {
+        // The attack's town comes from the generator, and is placed once.
+        if (incomexml) PlaceDefender(incomexml->child("Map"));
+        incomexml.reset();
+        return;
+    }
     townfile::ReadOutcome outcome =
         townfile::ReadBest(Files::DocumentsFolder(), configFilename, UseEncryption,
                            SceneTown::FileLimits(ground ? ground : BEGround::instance));
@@ -180,7 +187,9 @@ void SceneBattle::PlaceDefender(const pugi::xml_node& root) {
 void SceneBattle::GameStart() {
     if (InGame) return;
     InGame = true;
-    if (Text* t = textInfo.get()) t->setText("Battle ends in");
+    if (!isattacker) prefs::heattacked.Set(1);  // the next raid comes sooner
+    if (GameObject* g = nextGameButton.get()) g->SetActive(false);
+    if (Text* t = textInfo.get()) t->setText(Localisation::GetString("battle_end_time"));
     if (GameObject* g = goLootAvailable.get()) g->SetActive(true);
     if (GameObject* g = goLootGained.get()) g->SetActive(true);
 }
@@ -191,6 +200,7 @@ void SceneBattle::FixedUpdate() {
 
 void SceneBattle::Tick(float dt) {
     ++steps;
+    StepControls(dt);
     for (std::size_t i = 0; i < pendingMissiles_.size();) {
         if (pendingMissiles_[i].atStep <= steps) {
             const Vec3 at = pendingMissiles_[i].target;
@@ -207,8 +217,7 @@ void SceneBattle::Tick(float dt) {
             GameEndProcess();
             return;
         }
-        BEUnitManager* units = BEUnitManager::instance;
-        if (isattacker && units && units->GetLiveUnitCount() == 0) GameEndProcess();
+        if (AttackerExhausted()) GameEndProcess();
     } else {
         timeStart -= dt;
         if (timeStart < 0) GameStart();
@@ -299,6 +308,7 @@ void SceneBattle::GameEndProcess() {
     GameEnd = true;
     const int stars = getStar();
     GameWin = stars > 0 && (stars != 1 || !isattacker);
+    EndAndHandOver();
 }
 
 }  // namespace hw

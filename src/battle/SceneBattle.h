@@ -7,10 +7,14 @@
 // Everything that decides the outcome runs on the fixed step of 0.02 s (FixedUpdate), never on
 // the frame time, so a battle plays the same at any frame rate and replays from its seed.
 #include <cstdint>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
+#include "battle/BattleHandOver.h"
+#include "battle/BattleScore.h"
+#include "camera/BECameraRTSListner.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "town/BENumber.h"
@@ -19,11 +23,24 @@
 namespace hw {
 
 class BEGround;
+class BattleButton;
+class BattleItem;
+class BattleUnit;
 class Building;
 class GameObject;
 class Text;
 
-class SceneBattle : public SceneBase {
+// One thing the player did, applied on the battle step it is recorded with (a replay applies it
+// on the same step again).
+struct BattleInput {
+    enum class Kind { SelectUnit, SelectItem, Point, Drop, Item, HoldStart, HoldEnd, Retreat };
+    Kind kind = Kind::Point;
+    int index = -1;
+    Vec3 point{0};
+    std::int64_t step = 0;
+};
+
+class SceneBattle : public SceneBase, public BECameraRTSListner {
     HW_COMPONENT(SceneBattle)
   public:
     static SceneBattle* instance;
@@ -91,7 +108,72 @@ class SceneBattle : public SceneBase {
     // Medal stake table by town-hall level 1 … 6.
     static int Stake(int townLevel);
 
+    // --- the attack side (SceneBattleAttack.cpp) ---
+    Ref<Text> textButtonRetreat, textEnergy, nextWarCost, textStars;
+    Ref<GameObject> goReward, goButtonRetreat, nextGameButton, goStars;
+    Ref<GameObject> trRootButtonUnit, trRootButtonItem;
+    std::vector<std::shared_ptr<BattleUnit>> Units;  // one troop button per troop type
+    std::vector<std::shared_ptr<BattleItem>> Items;  // the bomb and the multi-missile
+    int UnitSelected = -1, ItemSelected = -1;
+    BattleButton* BBSelected = nullptr;
+    bool CommitEnabled = false;  // continuous dropping while a press is held
+    float CommitPeriod = 0.25f, CommitAge = 0;
+    Vec3 vPosClicked{0};
+    Ray lastray;
+    int ButtonRetreatState = 0;
+    std::shared_ptr<pugi::xml_document> incomexml;  // the generated town, until it is placed
+    // Off in headless runs: the result stays out of the town file and the preferences.
+    bool writeResult = true;
+    std::string battleId;
+    BattleSnapshot snapshot;  // taken when the battle ends
+    BattleHandOver::WriteBack handOver = BattleHandOver::WriteBack::NoFile;
+    // What the player did, by step; a replay plays replayInputs instead of taking any.
+    std::vector<BattleInput> recordedInputs, replayInputs;
+    bool replaying = false;
+
+    void StartAttack();
+    void SetUpControls();
+    void LoadArmy();
+    std::vector<int> CampCounts();
+    void AddButtonUnit(int ID, int Count);
+    void AddButtonItem(int ID, bool UseCooltime);
+    void setTownCost(float warcost);
+    bool cucHaveGold();
+    void nextgame();
+    void OnButtonUnit(int id);
+    void OnButtonItem(int id);
+    void OnButtonRetreat();
+    void EnemyAdd();
+    void UseItemAt(Vec3 point);
+    bool DeployBlocked(Vec3 point) const;
+    int TroopsLeft() const;
+    void SelectFirstUnit();
+    // Queues an input for the next battle step.
+    void Input(BattleInput::Kind kind, int index = -1);
+    void ApplyInput(const BattleInput& in);
+    void StepControls(float dt);
+    bool AttackerExhausted() const;
+    BattleTally Tally() const;
+    void saveBattle();
+    void setStars();
+    void EndAndHandOver();
+    void ShowResult();
+    static void ReplayLast();
+
+    void OnTouchDown(Ray ray) override;
+    void OnTouchUp(Ray ray) override;
+    void OnTouch(Ray ray) override;
+    void OnDragStart(Ray ray) override;
+    void OnDragEnd(Ray ray) override;
+    void OnDrag(Ray ray) override;
+    void OnLongPress(Ray ray) override;
+    void OnMouseWheel(float value) override;
+
   private:
+    void PointAt(Ray ray);
+    GameObject* MakeButtonObject(GameObject* parent, int n, bool item);
+    std::vector<BattleInput> pendingInputs_;
+    std::size_t replayNext_ = 0;
     void BindCounters();
     void Tick(float dt);
     void PlaceDefender(const pugi::xml_node& root);

@@ -16,6 +16,10 @@ namespace {
 constexpr int kRaiderBase[] = {8, 12, 18, 24, 36, 36};
 }
 
+void aiattacker::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void aiattacker::Awake() {
     SetInstance(instance, this);
 }

@@ -25,6 +25,7 @@ class aiattacker : public Component {
     int sent = 0;
 
     void Awake() override;
+    void OnDestroy() override;  // the instance never outlives the raiders
     void FixedUpdate() override;
 
     // Draws the raid (count, interval, entry points) and starts sending.

@@ -293,7 +293,13 @@ void SceneTown::cucWarCost() {
 void SceneTown::OnButtonAttack(int type) {
     BEGround* g = Ground();
     if (prefs::tutfinished.Get() != 3 && type == 1) {
-        if (!g || g->TroopHousingSpaceTotal <= 0) {
+        // Only troops standing in the camps go to battle, not those still in training.
+        int inCamps = 0;
+        if (g)
+            for (Building* camp : g->AllBuildings())
+                if (camp && camp->Type == Building::kArmyCamp)
+                    inCamps += camp->GetUnitHousingSpaceTotal();
+        if (inCamps <= 0) {
             alert::showalert(Localisation::GetString("alarm_need_more_army"));
             return;
         }

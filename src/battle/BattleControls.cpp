@@ -1,0 +1,45 @@
+#include "battle/BattleControls.h"
+
+#include "battle/SceneBattle.h"
+#include "battle/UIDialogBattleResult.h"
+#include "localisation/Localisation.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Builders.h"
+
+namespace hw {
+
+void BuildBattleControls(SceneBattle& battle, GameObject* top) {
+    using namespace ui;
+    SceneBattle* b = &battle;
+    battle.trRootButtonUnit = MakeObject(top, "Units", Fill(0));
+    battle.trRootButtonItem = MakeObject(top, "Items", Fill(0));
+    // Energy for the items, over the item row.
+    Image* energy = MakePanel(top, "Energy", At(Anchor::BottomRight, {-16, 124}, {212, 36}));
+    battle.textEnergy = MakeText(energy->gameObject(), "Text", "", 18, Fill(8, 0, 8, 0));
+    // Destruction and stars, top right.
+    Image* stars = MakePanel(top, "Stars", At(Anchor::TopRight, {-16, -14}, {250, 76}));
+    battle.textStars =
+        MakeText(stars->gameObject(), "Text", "", 18, At(Anchor::StretchTop, {0, -4}, {-20, 26}));
+    GameObject* row =
+        MakeObject(stars->gameObject(), "stars", At(Anchor::Top, {0, -32}, {150, 40}));
+    for (int i = 0; i < 3; ++i)
+        MakeText(row, "Star" + std::to_string(i), "\xE2\x98\x85", 34,  // ★
+                 At(Anchor::Left, {i * 50.0f, 0}, {50, 40}), TextAnchor::MiddleCenter,
+                 Color::FromBytes(255, 206, 64))
+            ->gameObject()
+            ->SetActive(false);
+    battle.goStars = row;
+    // The next opponent, with its price, while the battle has not started.
+    Button* next = MakeButton(
+        top, "NextOpponent", Localisation::GetString("battle_next"),
+        At(Anchor::BottomRight, {-16, 180}, {212, 64}), [b] { b->nextgame(); },
+        theme::kButtonGreen);
+    battle.nextGameButton = next->gameObject();
+    battle.nextWarCost =
+        MakeText(next->gameObject(), "Price", "", 16, At(Anchor::Bottom, {0, -22}, {200, 20}),
+                 TextAnchor::MiddleCenter, Color::FromBytes(190, 240, 60));
+    next->gameObject()->SetActive(false);
+    UIDialogBattleResult::Create();
+}
+
+}  // namespace hw

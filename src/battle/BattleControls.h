@@ -1,0 +1,11 @@
+#pragma once
+// The battle screen's controls for an attack: the rows of troop and item buttons, the energy,
+// the destruction and stars, the next-opponent button, and the result dialog.
+namespace hw {
+
+class GameObject;
+class SceneBattle;
+
+void BuildBattleControls(SceneBattle& battle, GameObject* overlay);
+
+}  // namespace hw

@@ -1,0 +1,513 @@
+// The attack side of the battle controller: the generated town and the army from the camps, the
+// troop and item buttons, dropping troops by tap and by holding, the items, retreat, the record
+// kept while the battle runs and the end with its result.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/BEUnit.h"
+#include "battle/BEUnitManager.h"
+#include "battle/BattleButton.h"
+#include "battle/BattleHandOver.h"
+#include "battle/BattleRandom.h"
+#include "battle/SceneBattle.h"
+#include "battle/UIDialogBattleResult.h"
+#include "camera/BECameraRTS.h"
+#include "definitions/ArmyType.h"
+#include "definitions/PrefKeys.h"
+#include "definitions/TBDatabase.h"
+#include "flow/audioManager.h"
+#include "flow/loadscene.h"
+#include "grid/BEGround.h"
+#include "localisation/Localisation.h"
+#include "opponents/aiattacker.h"
+#include "opponents/aibuilder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/io/Files.h"
+#include "platform/io/PlayerPrefs.h"
+#include "platform/ui/Builders.h"
+#include "town/BETime.h"
+#include "town/Building.h"
+#include "town/SceneTown.h"
+#include "town/TownSave.h"
+#include "ui/alert.h"
+
+namespace hw {
+
+namespace {
+std::string Amount(double v) {
+    return culture::Thousands(v);
+}
+}  // namespace
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void SceneBattle::StartAttack() {
+    isattacker = false;
+    if (GameObject* g = nextGameButton.get()) g->SetActive(true);
+    const float cost = prefs::warcost.Get();
+    setTownCost(cost);
+    if (Text* t = nextWarCost.get()) t->setText("-" + Amount(cost));
+    aibuilder builder;
+    builder.THLevel = TownLevel();
+    builder.random = &BattleRandom::rules;
+    incomexml = std::shared_ptr<pugi::xml_document>(builder.Build(prefs::maxcapacity.Get()));
+    myStart();
+}
+
+void SceneBattle::setTownCost(float warcost) {
+    if (!std::isfinite(warcost) || warcost <= 0) return;
+    prefs::mineswar.Set(prefs::mineswar.Get() + warcost);
+    PlayerPrefs::Save();  // the town takes it off the Gold at its next load, even after a kill
+}
+
+bool SceneBattle::cucHaveGold() {
+    if (prefs::warcost.Get() + prefs::mineswar.Get() <= static_cast<float>(prefs::towngold.Get()))
+        return true;
+    alert::showalert(Localisation::GetString("alarm_need_more_green"));
+    return false;
+}
+
+void SceneBattle::nextgame() {
+    audioManager::play("uiClick");
+    if (InGame || GameEnd || !cucHaveGold()) return;
+    loadscene::LoadWithFade("Battle");
+}
+
+void SceneBattle::SetUpControls() {
+    if (BECameraRTS* cam = BECameraRTS::instance) cam->Listner = this;
+    Units.clear();
+    Items.clear();
+    if (GameObject* root = trRootButtonUnit.get())
+        for (int i = root->childCount() - 1; i >= 0; --i) GameObject::Destroy(root->child(i));
+    if (GameObject* root = trRootButtonItem.get())
+        for (int i = root->childCount() - 1; i >= 0; --i) GameObject::Destroy(root->child(i));
+    if (!isattacker) LoadArmy();
+    AddButtonItem(0, true);
+    AddButtonItem(1, true);
+    EnergyDelta(0);
+    if (isattacker) {
+        if (GameObject* root = trRootButtonUnit.get()) root->SetActive(false);
+    } else {
+        SelectFirstUnit();
+    }
+    battleId = std::to_string(seed) + "@" + std::to_string(BETime::getrealtime().ToSeconds());
+    if (writeResult) {
+        InvokeRepeating([this] { saveBattle(); }, 1, 5);
+    }
+    InvokeRepeating([this] { setStars(); }, 4, 1);
+}
+
+std::vector<int> SceneBattle::CampCounts() {
+    std::vector<int> sums(static_cast<std::size_t>(std::max(TBDatabase::GetArmyTypeCount(), 0)), 0);
+    townfile::ReadOutcome outcome =
+        townfile::ReadBest(Files::DocumentsFolder(), configFilename, UseEncryption,
+                           SceneTown::FileLimits(ground ? ground : BEGround::instance));
+    if (!outcome.town) return {};
+    for (pugi::xml_node b : outcome.town->root.children("Building")) {
+        if (std::string(b.attribute("Type").value()) != "8") continue;
+        for (pugi::xml_node u : b.children("Unit")) {
+            const std::string list = u.attribute("value").value();
+            std::size_t start = 0, i = 0;
+            while (i < sums.size()) {
+                const std::size_t at = list.find(',', start);
+                const std::string part =
+                    list.substr(start, at == std::string::npos ? std::string::npos : at - start);
+                auto n = townfile::ParseWhole(part.c_str());
+                if (n && *n > 0)
+                    sums[i] = static_cast<int>(std::min<long long>(sums[i] + *n, 1 << 20));
+                ++i;
+                if (at == std::string::npos) break;
+                start = at + 1;
+            }
+        }
+    }
+    return sums;
+}
+
+void SceneBattle::LoadArmy() {
+    if (prefs::tutfinished.Get() == 3) {
+        for (int t = 0; t < TBDatabase::GetArmyTypeCount(); ++t) AddButtonUnit(t, 2);
+        alert::showalert(Localisation::GetString("alarm_begin_war"));
+        return;
+    }
+    const std::vector<int> counts = CampCounts();
+    for (std::size_t t = 0; t < counts.size(); ++t) AddButtonUnit(static_cast<int>(t), counts[t]);
+}
+
+GameObject* SceneBattle::MakeButtonObject(GameObject* parent, int n, bool item) {
+    if (!parent) return nullptr;
+    // Troops fill the bottom row from the left, items from the right; a second row above.
+    Vec2 at = item ? Vec2(61.0f - 114.0f * n, 53) : Vec2(114.0f * n - 61.0f, 53);
+    if (item && n >= 5) at += Vec2(456, 114);
+    if (!item && n > 10) at += Vec2(-456, 114);
+    const ui::Anchor anchor = item ? ui::Anchor::BottomRight : ui::Anchor::BottomLeft;
+    GameObject* button = ui::MakePanel(parent, item ? "Item" : "Unit",
+                                       ui::At(anchor, at - Vec2(item ? -50 : 50, 50), {104, 104}),
+                                       Color(1, 1, 1, 0), 14)
+                             ->gameObject();
+    Image* bg = ui::MakePanel(button, "Background", ui::Fill(4), ui::theme::kPanelLight, 12);
+    ui::MakeImage(bg->gameObject(), "Icon", static_cast<const Sprite*>(nullptr),
+                  ui::Fill(10, 8, 10, 22));
+    Image* cool =
+        ui::MakePanel(bg->gameObject(), "CoolTime", ui::Fill(0), Color(0, 0, 0, 0.55f), 12);
+    cool->type = ImageType::Filled;
+    cool->setFillAmount(0);
+    ui::MakeText(bg->gameObject(), "Text", "", 18,
+                 ui::At(ui::Anchor::StretchBottom, {0, 2}, {0, 22}));
+    Button* b = button->AddComponent<Button>();
+    (void)b;
+    return button;
+}
+
+void SceneBattle::AddButtonUnit(int ID, int Count) {
+    GameObject* go =
+        MakeButtonObject(trRootButtonUnit.get(), static_cast<int>(Units.size()) + 1, false);
+    const int index = static_cast<int>(Units.size());
+    if (go)
+        if (Button* b = go->GetComponent<Button>())
+            b->onClick.AddListener([this, index] { Input(BattleInput::Kind::SelectUnit, index); });
+    Units.push_back(std::make_shared<BattleUnit>(ID, go, Count));
+}
+
+void SceneBattle::AddButtonItem(int ID, bool UseCooltime) {
+    GameObject* go =
+        MakeButtonObject(trRootButtonItem.get(), static_cast<int>(Items.size()) + 1, true);
+    const int index = static_cast<int>(Items.size());
+    if (go)
+        if (Button* b = go->GetComponent<Button>())
+            b->onClick.AddListener([this, index] { Input(BattleInput::Kind::SelectItem, index); });
+    Items.push_back(std::make_shared<BattleItem>(ID, go, UseCooltime));
+}
+
+// --- choosing and dropping -------------------------------------------------------------------
+
+int SceneBattle::TroopsLeft() const {
+    int left = 0;
+    for (const auto& u : Units) left += std::max(u->Count, 0);
+    return left;
+}
+
+void SceneBattle::SelectFirstUnit() {
+    for (int i = 0; i < static_cast<int>(Units.size()) && i < 10; ++i)
+        if (Units[static_cast<std::size_t>(i)]->Count > 0) {
+            OnButtonUnit(i);
+            return;
+        }
+    UnitSelected = -1;
+}
+
+void SceneBattle::OnButtonUnit(int id) {
+    ItemSelected = -1;
+    if (BBSelected && BBSelected->selected()) BBSelected->SelectToggle();
+    BBSelected = nullptr;
+    if (id < 0 || id >= static_cast<int>(Units.size())) {
+        UnitSelected = -1;
+        return;
+    }
+    if (Units[static_cast<std::size_t>(id)]->Count <= 0) return;
+    UnitSelected = id;
+    BBSelected = Units[static_cast<std::size_t>(id)].get();
+    BBSelected->SelectToggle();
+}
+
+void SceneBattle::OnButtonItem(int id) {
+    audioManager::play("uiClick");
+    UnitSelected = -1;
+    if (BBSelected && BBSelected->selected()) BBSelected->SelectToggle();
+    BBSelected = nullptr;
+    ItemSelected = id;
+    if (id < 0 || id >= static_cast<int>(Items.size())) {
+        ItemSelected = -1;
+        return;
+    }
+    BBSelected = Items[static_cast<std::size_t>(id)].get();
+    BBSelected->SelectToggle();
+}
+
+bool SceneBattle::DeployBlocked(Vec3 point) const {
+    const BEGround* g = ground ? ground : BEGround::instance;
+    if (!g) return false;
+    // Each building keeps the tiles around it clear: its footprint and one tile on every side.
+    for (Building* b : g->AllBuildings()) {
+        if (!b || !b->goattack || !b->bt || b->bt->Category == TargetType::Deco) continue;
+        const Vec3 c = b->transform().position();
+        const float hx = b->tileSize.x * 0.5f + 1, hz = b->tileSize.y * 0.5f + 1;
+        if (std::abs(point.x - c.x) < hx && std::abs(point.z - c.z) < hz) return true;
+    }
+    return false;
+}
+
+void SceneBattle::EnemyAdd() {
+    if (GameEnd || timeStart >= 30 || UnitSelected < 0 ||
+        UnitSelected >= static_cast<int>(Units.size()))
+        return;
+    if (DeployBlocked(vPosClicked)) {
+        alert::showalert(Localisation::GetString("alarm_cant_deploy_units"));
+        return;
+    }
+    BattleUnit& button = *Units[static_cast<std::size_t>(UnitSelected)];
+    if (button.Commit()) {
+        audioManager::play("landing1");
+        const Vec3 at = vPosClicked + Vec3(BattleRandom::rules.Range(-0.1f, 0.1f), 0,
+                                           BattleRandom::rules.Range(-0.1f, 0.1f));
+        if (BEUnitManager* units = BEUnitManager::instance) {
+            BEUnit* unit = units->Add(UnitSelected, button.ID, 1, at, Quat(1, 0, 0, 0));
+            if (unit && unit->eMovType == MovType::Ground) audioManager::play("landing2");
+        }
+        if (!InGame) GameStart();
+    }
+    if (button.Count <= 0) {
+        if (BBSelected && BBSelected->selected()) BBSelected->SelectToggle();
+        BBSelected = nullptr;
+        UnitSelected = -1;
+        SelectFirstUnit();
+    }
+}
+
+void SceneBattle::UseItemAt(Vec3 point) {
+    if (GameEnd || ItemSelected < 0 || ItemSelected >= static_cast<int>(Items.size())) return;
+    BattleItem& item = *Items[static_cast<std::size_t>(ItemSelected)];
+    if (!item.Use()) return;
+    if (item.ID == 1) {
+        SmallMissleFire(point, 3, 12, 0);
+        GameStart();
+    } else {
+        MissleFire(point, prefMissle);
+    }
+}
+
+// --- gestures --------------------------------------------------------------------------------
+
+void SceneBattle::PointAt(Ray ray) {
+    lastray = ray;
+    // The ground plane through the origin.
+    if (std::abs(ray.direction.y) > 1e-6f) {
+        const float t = -ray.origin.y / ray.direction.y;
+        if (t > 0) vPosClicked = ray.origin + ray.direction * t;
+    }
+}
+
+void SceneBattle::OnTouchDown(Ray ray) {
+    PointAt(ray);
+}
+
+void SceneBattle::OnDrag(Ray ray) {
+    PointAt(ray);
+    // Continuous dropping follows the finger.
+    if (CommitEnabled) Input(BattleInput::Kind::Point);
+}
+
+void SceneBattle::OnTouch(Ray ray) {
+    PointAt(ray);
+    if (UnitSelected != -1 && !CommitEnabled) Input(BattleInput::Kind::Drop);
+    if (ItemSelected != -1) Input(BattleInput::Kind::Item);
+}
+
+void SceneBattle::OnLongPress(Ray ray) {
+    PointAt(ray);
+    if (UnitSelected == -1 || CommitEnabled) return;
+    Input(BattleInput::Kind::HoldStart);
+    if (BECameraRTS* cam = BECameraRTS::instance) {
+        cam->camPanningUse = false;
+        cam->InertiaUse = false;
+    }
+}
+
+void SceneBattle::OnTouchUp(Ray ray) {
+    PointAt(ray);
+    if (!CommitEnabled) return;
+    Input(BattleInput::Kind::HoldEnd);
+    if (BECameraRTS* cam = BECameraRTS::instance) {
+        cam->camPanningUse = true;
+        cam->InertiaUse = true;
+    }
+}
+
+void SceneBattle::OnDragStart(Ray) {}
+void SceneBattle::OnDragEnd(Ray) {}
+void SceneBattle::OnMouseWheel(float) {}
+
+// --- inputs on the battle's steps ------------------------------------------------------------
+
+void SceneBattle::Input(BattleInput::Kind kind, int index) {
+    if (replaying) return;  // a replay plays its own
+    pendingInputs_.push_back({kind, index, vPosClicked, 0});
+}
+
+void SceneBattle::ApplyInput(const BattleInput& in) {
+    vPosClicked = in.point;
+    switch (in.kind) {
+        case BattleInput::Kind::SelectUnit:
+            OnButtonUnit(in.index);
+            break;
+        case BattleInput::Kind::SelectItem:
+            OnButtonItem(in.index);
+            break;
+        case BattleInput::Kind::Point:
+            break;
+        case BattleInput::Kind::Drop:
+            EnemyAdd();
+            break;
+        case BattleInput::Kind::Item:
+            UseItemAt(in.point);
+            break;
+        case BattleInput::Kind::HoldStart:
+            if (UnitSelected != -1 && !CommitEnabled) {
+                CommitEnabled = true;
+                CommitAge = CommitPeriod;  // the first troop drops on this step
+            }
+            break;
+        case BattleInput::Kind::HoldEnd:
+            CommitEnabled = false;
+            break;
+        case BattleInput::Kind::Retreat:
+            GameEndProcess();
+            break;
+    }
+}
+
+void SceneBattle::StepControls(float dt) {
+    if (replaying) {
+        while (replayNext_ < replayInputs.size() && replayInputs[replayNext_].step <= steps)
+            pendingInputs_.push_back(replayInputs[replayNext_++]);
+    }
+    std::vector<BattleInput> inputs;
+    inputs.swap(pendingInputs_);
+    for (BattleInput& in : inputs) {
+        in.step = steps;
+        recordedInputs.push_back(in);
+        ApplyInput(in);
+    }
+    for (auto& u : Units) u->Update(dt);
+    for (auto& i : Items) i->Update(dt);
+    if (CommitEnabled && !GameEnd) {
+        CommitAge += dt;
+        while (CommitAge >= CommitPeriod && CommitEnabled) {
+            CommitAge -= CommitPeriod;
+            EnemyAdd();
+        }
+    }
+    if (BEGround* g = ground ? ground : BEGround::instance) g->setAllAttackGrid(UnitSelected != -1);
+}
+
+bool SceneBattle::AttackerExhausted() const {
+    const BEUnitManager* units = BEUnitManager::instance;
+    if (units && units->GetLiveUnitCount() > 0) return false;
+    if (isattacker) {
+        // Raiders come one at a time: none alive between two of them is not the end.
+        const aiattacker* raiders = aiattacker::instance;
+        return !raiders || (raiders->sent > 0 && !raiders->running());
+    }
+    return TroopsLeft() == 0;
+}
+
+// --- retreat ---------------------------------------------------------------------------------
+
+void SceneBattle::OnButtonRetreat() {
+    audioManager::play("uiClick");
+    if (GameEnd) return;
+    if (!InGame) {
+        loadscene::LoadWithFade("Town");
+        return;
+    }
+    if (ButtonRetreatState == 0) {
+        ButtonRetreatState = 1;
+        if (Text* t = textButtonRetreat.get())
+            t->setText(Localisation::GetString("battle_retreat_confirm"));
+        return;
+    }
+    Input(BattleInput::Kind::Retreat);
+}
+
+// --- the record while it runs, the stars, the end --------------------------------------------
+
+BattleTally SceneBattle::Tally() const {
+    BattleTally t;
+    t.raid = isattacker;
+    t.skipped = isattacker && prefs::vorgan_attack_skipped.Get() == 1;
+    t.stake = Stake(TownLevel());
+    t.buildingsFirst = firstBuildingCount;
+    t.buildingsLeft = static_cast<int>(Buildings.size());
+    t.townHallDestroyed = isTownDestroyed;
+    t.plunderGold = std::floor(PlunderGold.Target());
+    t.plunderElixir = std::floor(PlunderElixir.Target());
+    t.skipGold = prefs::vorgan_attack_Gold.Get();
+    t.skipElixir = prefs::vorgan_attack_Elixir.Get();
+    const BEUnitManager* units = BEUnitManager::instance;
+    for (std::size_t i = 0; i < Units.size(); ++i) {
+        const BattleUnit& u = *Units[i];
+        const std::size_t type = static_cast<std::size_t>(std::max(u.ID, 0));
+        if (t.brought.size() <= type) {
+            t.brought.resize(type + 1, 0);
+            t.alive.resize(type + 1, 0);
+            t.notDropped.resize(type + 1, 0);
+        }
+        t.brought[type] += u.CountMax;
+        t.notDropped[type] += std::max(u.Count, 0);
+        if (units && i < units->UnitGroups.size())
+            for (const auto& r : units->UnitGroups[i])
+                if (r) ++t.alive[type];
+    }
+    return t;
+}
+
+void SceneBattle::saveBattle() {
+    if (GameEnd || !writeResult) return;
+    if (isattacker) prefs::aiattacked.Set(1);
+    BattleHandOver::WriteRecord(
+        BattleHandOver::Running(Tally(), InGame, Gold.Target(), Elixir.Target(), battleId));
+}
+
+void SceneBattle::setStars() {
+    const BattleSnapshot s = GameEnd ? snapshot : ScoreBattle(Tally());
+    if (Text* t = textStars.get())
+        t->setText(std::to_string(s.percent) + "% " + Localisation::GetString("battle_damage"));
+    if (GameObject* stars = goStars.get())
+        for (int i = 0; i < stars->childCount() && i < 3; ++i)
+            stars->child(i)->SetActive(i < s.stars);
+}
+
+void SceneBattle::EndAndHandOver() {
+    CancelInvoke();
+    CommitEnabled = false;
+    snapshot = ScoreBattle(Tally());
+    GameWin = snapshot.win;
+    setStars();
+    if (snapshot.skipped) {
+        Log::Info("Skipped Battle");
+        prefs::vorgan_attack_Medal.Set(snapshot.medals);
+    }
+    if (GameObject* g = goButtonRetreat.get()) g->SetActive(false);
+    if (Text* t = textInfo.get()) t->setText("");
+    if (Text* t = textTime.get()) t->setText("");
+    if (writeResult) {
+        if (!snapshot.raid && snapshot.gemBonus > 0 && prefs::tutfinished.Get() >= 12) {
+            prefs::AddGem.Set(snapshot.gemBonus);
+        }
+        handOver = BattleHandOver::Finish(
+            BattleResult::Final(snapshot, battleId), Files::DocumentsFolder(), configFilename,
+            UseEncryption, SceneTown::FileLimits(ground ? ground : BEGround::instance));
+    }
+    Invoke([this] { ShowResult(); }, 1);
+}
+
+void SceneBattle::ShowResult() {
+    audioManager::play(GameWin ? "musicVictory" : "musicDefeat", 1);
+    if (!UIDialogBattleResult::instance) return;  // headless: no result to hold the field for
+    UIDialogBattleResult::Show(GameWin, snapshot.stars);
+    // The field all but stops behind the result; its button sets the time back.
+    Invoke([] { Time::setTimeScale(0.01f); }, 0.5f);
+}
+
+}  // namespace hw
+
+namespace hw {
+
+void SceneBattle::ReplayLast() {
+    Log::Info("SceneBattle: replays are not kept yet");
+}
+
+}  // namespace hw

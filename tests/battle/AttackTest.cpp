@@ -1,0 +1,141 @@
+// An attack on a generated town: the army from the camps, the war cost, dropping troops by tap
+// and by holding (not in the first seconds, not in a building's zone), retreat, the end and
+// what it writes into the town.
+#include <gtest/gtest.h>
+
+#include "BattleFixture.h"
+#include "battle/BattleButton.h"
+#include "platform/io/PlayerPrefs.h"
+
+using namespace hw;
+using hw::test::BattleTest;
+
+namespace {
+
+class AttackTest : public BattleTest {
+  protected:
+    void WritePlayerTown() {
+        WriteFile(ConfigPath(), R"(<?xml version="1.0" encoding="utf-8"?>
+<Map>
+  <ConfigVersion value="1" />
+  <Gold value="900" />
+  <Elixir value="800" />
+  <emtiyaz value="40" />
+  <Building Type="0" Level="2" TilePosX="14" TilePosY="14" />
+  <Building Type="8" Level="1" TilePosX="2" TilePosY="2"><Unit value="3,0,1" /></Building>
+  <Building Type="8" Level="1" TilePosX="2" TilePosY="8"><Unit value="2,5" /></Building>
+</Map>
+)");
+    }
+    SceneBattle* StartAttack(std::uint64_t seed = 11) {
+        WritePlayerTown();
+        prefs::aitype.Set(1);
+        prefs::townlevel.Set(2);
+        prefs::maxcapacity.Set(5000);
+        prefs::warcost.Set(50);
+        prefs::towngold.Set(900);
+        BattleSceneOptions o;
+        o.display = false;
+        o.seed = seed;
+        battle_ = BuildBattleScene(o);
+        EXPECT_NE(battle_, nullptr);
+        Step(0.02f);
+        return battle_;
+    }
+    static Ray Down(Vec3 at) { return Ray{at + Vec3(0, 10, 0), Vec3(0, -1, 0)}; }
+    void Tap(Vec3 at) {
+        battle_->OnTouchDown(Down(at));
+        battle_->OnTouchUp(Down(at));
+        battle_->OnTouch(Down(at));
+        Steps(1);
+    }
+    int Dropped() { return BEUnitManager::instance->GetLiveUnitCount(); }
+    const Vec3 open{-22, 0, -22};  // well outside the town
+};
+
+}  // namespace
+
+TEST_F(AttackTest, TheArmyComesFromTheCampsAndTheWarCostIsCharged) {
+    SceneBattle* b = StartAttack();
+    ASSERT_GE(b->Units.size(), 3u);
+    EXPECT_EQ(b->Units[0]->Count, 5);
+    EXPECT_EQ(b->Units[1]->Count, 5);
+    EXPECT_EQ(b->Units[2]->Count, 1);
+    EXPECT_EQ(b->Units[3]->Count, 0);
+    EXPECT_EQ(b->UnitSelected, 0);
+    EXPECT_FLOAT_EQ(prefs::mineswar.Get(), 50);
+    EXPECT_FALSE(b->isattacker);
+    EXPECT_GT(b->firstBuildingCount, 3);
+    int halls = 0;
+    for (auto& r : Ground().Buildings[0])
+        if (r) {
+            ++halls;
+            EXPECT_EQ(r->Level, 2);
+        }
+    EXPECT_EQ(halls, 1);
+    // The next opponent: refused once the charges pass the Gold the attack began with.
+    prefs::mineswar.Set(900);
+    EXPECT_FALSE(b->cucHaveGold());
+}
+
+TEST_F(AttackTest, TroopsDropAfterTheFirstSecondsOutsideTheBuildingsZones) {
+    SceneBattle* b = StartAttack();
+    Tap(open);
+    EXPECT_EQ(Dropped(), 0) << "the first two seconds drop nothing";
+    EXPECT_FALSE(b->InGame);
+    Steps(100);
+    Tap(Vec3(0, 0, 0));  // on the town hall
+    EXPECT_EQ(Dropped(), 0);
+    EXPECT_FALSE(b->InGame);
+    Tap(open);
+    EXPECT_EQ(Dropped(), 1);
+    EXPECT_TRUE(b->InGame);
+    EXPECT_EQ(b->Units[0]->Count, 4);
+    // Holding drops one every 0.25 s where the finger is, and stops on release.
+    b->OnTouchDown(Down(open));
+    b->OnLongPress(Down(open));
+    Steps(50);
+    const int held = Dropped();
+    EXPECT_EQ(held, 1 + 4);  // the first at once, then 0.25, 0.5, 0.75 (type 0 ran out)
+    EXPECT_EQ(b->UnitSelected, 1) << "the next type with troops is selected";
+    b->OnTouchUp(Down(open));
+    Steps(50);
+    EXPECT_EQ(Dropped(), held);
+    // The last troops: nothing stays selected.
+    b->OnLongPress(Down(open));
+    Steps(50 * 2);
+    b->OnTouchUp(Down(open));
+    Steps(1);
+    EXPECT_EQ(b->TroopsLeft(), 0);
+    EXPECT_EQ(b->UnitSelected, -1);
+}
+
+TEST_F(AttackTest, RetreatEndsTheBattleOnceAndTheTownGetsTheResult) {
+    SceneBattle* b = StartAttack();
+    Steps(100);
+    Tap(open);
+    Tap(open);
+    ASSERT_TRUE(b->InGame);
+    b->OnButtonRetreat();
+    Steps(1);
+    EXPECT_FALSE(b->GameEnd) << "the first press only asks";
+    b->OnButtonRetreat();
+    Steps(1);
+    ASSERT_TRUE(b->GameEnd);
+    EXPECT_EQ(b->handOver, BattleHandOver::WriteBack::Written);
+    EXPECT_FALSE(prefs::gameKilled.Has());
+    // Nothing destroyed: no stars, the stake of town hall 2 lost, the troops alive return.
+    EXPECT_EQ(b->snapshot.stars, 0);
+    EXPECT_FALSE(b->snapshot.win);
+    EXPECT_EQ(b->snapshot.medals, -12);
+    const std::string file = ReadFile(ConfigPath());
+    EXPECT_NE(file.find("<emtiyaz value=\"28\""), std::string::npos) << file;
+    // Dropping and items are refused once it has ended.
+    const int alive = Dropped();
+    b->OnButtonUnit(0);
+    Tap(open);
+    EXPECT_EQ(Dropped(), alive);
+    b->OnButtonItem(0);
+    Tap(open);
+    EXPECT_EQ(b->Energy, 30);
+}
