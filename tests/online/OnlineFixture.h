@@ -82,8 +82,9 @@ class OnlineTest : public TownTest {
     }
 
     // Frames until no request is left under way and none follows for a few frames (an answer
-    // may start the next request a frame later). Bounded generously: a loaded machine running
-    // the sanitizers answers slowly, and the bound only ends a test that would fail anyway.
+    // may start the next request a frame later). The frames take no game time: how long the
+    // answers take on a loaded machine must not change the town (production, timers) and so
+    // what it uploads. Bounded generously; the bound only ends a test that would fail anyway.
     void Settle() {
         int quiet = 0;
         for (int i = 0; i < 3000 && quiet < 5; ++i) {
@@ -93,7 +94,7 @@ class OnlineTest : public TownTest {
             } else {
                 ++quiet;
             }
-            Step();
+            Step(0);
         }
     }
 
