@@ -128,7 +128,7 @@ void SwitchOffAfter(GameObject* go, float delay) {
 void CardArrive(GameObject* go, float delay) {
     if (!go) return;
     if (auto* group = go->GetComponent<CanvasGroup>()) group->alpha = 0;
-    BETween::alpha(go, 0.1f, 0, 1)->delay = delay;
+    BETween::alpha(go, kCardFadeIn, 0, 1)->delay = delay;
     BETween* pulse = BETween::scale(go, 0.2f, Vec3(1), Vec3(1.1f));
     pulse->loopStyle = BETweenLoop::pingpong;
     pulse->delay = delay;

@@ -61,7 +61,8 @@ void SlideTo(GameObject* go, Vec2 from, Vec2 to, float time);
 void FadeImage(Image* image, float from, float to, float time);
 // The object goes inactive after `delay`.
 void SwitchOffAfter(GameObject* go, float delay);
-// A shop card fades in and pulses once after `delay`.
+// A shop card fades in (over kCardFadeIn seconds) and pulses once after `delay`.
+inline constexpr float kCardFadeIn = 0.1f;
 void CardArrive(GameObject* go, float delay);
 // Stops the animations that target the object (a panel shown again while it was hiding).
 void CancelAnimations(GameObject* go);

@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kButtonsOrder = 12;  // over the heads-up display, under the dialogs
 constexpr float kAttackArmed = 3;  // seconds the second press of the attack button may follow
+// Real seconds the war cost stays in view before a second press counts, so a double tap cannot
+// start a battle the player never saw the price of.
+constexpr float kAttackSettle = 0.4f;
 
 // The attack button: the first press shows the war cost, a second one soon after attacks.
 class AttackButton : public Component {
@@ -41,6 +44,7 @@ class AttackButton : public Component {
             Refresh();
             return;
         }
+        if (armedLeft > kAttackArmed - kAttackSettle) return;
         armedLeft = 0;
         Refresh();
         town->OnButtonAttack(1);

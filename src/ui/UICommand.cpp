@@ -209,7 +209,8 @@ CommandButton UICommand::AddButton(const CommandSpec& spec) {
                             ui::At(ui::Anchor::Top, {0, -66}, {106, 26}));
     const std::string price =
         spec.price != 0 ? culture::Thousands(static_cast<std::int64_t>(spec.price)) : "";
-    cb.Price = ui::MakeText(go, "Price", price, 17, ui::At(ui::Anchor::Bottom, {-10, 6}, {80, 28}),
+    // The price ends where its currency icon begins.
+    cb.Price = ui::MakeText(go, "Price", price, 17, ui::At(ui::Anchor::Bottom, {-20, 6}, {80, 28}),
                             TextAnchor::MiddleRight);
     const Sprite* currency = cb.pd ? cb.pd->Icon : nullptr;
     cb.PriceIcon = ui::MakeImage(go, "PriceIcon", currency,

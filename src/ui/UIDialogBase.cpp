@@ -43,6 +43,11 @@ std::vector<Ref<UIDialogBase>>& UIDialogBase::Open() {
     return open;
 }
 
+UIDialogBase* UIDialogBase::TopShown() {
+    auto& open = Open();
+    return open.empty() ? nullptr : open.back().get();
+}
+
 bool UIDialogBase::TakesBackKey() const {
     if (!BackKeyDown()) return false;
     auto& open = Open();

@@ -51,6 +51,9 @@ class UIDialogBase : public Component {
     Ref<Image> Dialog;      // the panel; fades through its CanvasGroup
     bool SetModal = true;   // marks the interface modal while open
     bool dontback = false;  // the back key does not close this dialog
+    // Where a passing alert shown over this dialog sits (its offset from the screen's top), on a
+    // free band of the panel; it goes when the dialog does.
+    float alertY = kAlertY;
 
     void Awake() override;
     // The back key, unless dontback or a message box is open. Subclasses call it first.
@@ -82,6 +85,10 @@ class UIDialogBase : public Component {
     };
     static Frame MakeFrame(const std::string& name, Vec2 panelSize,
                            int canvasOrder = kDialogCanvasOrder);
+
+    // The passing alert's usual place and the dialog shown last, if any is open.
+    static constexpr float kAlertY = -130;
+    static UIDialogBase* TopShown();
 
     // Animation timings.
     static constexpr float kShowTime = 0.2f;  // also the length of the pop-out

@@ -43,6 +43,7 @@ std::string Num(int v) {
 UIDialogTraining* UIDialogTraining::Create() {
     Frame f = MakeFrame("UIDialogTraining", {1120, 640});
     auto* d = f.root->AddComponent<UIDialogTraining>();
+    d->alertY = -228;  // under the "all camps full" line, over the troop cards
     GameObject* p = f.panel->gameObject();
     d->TrainingInfo =
         ui::MakeText(p, "TrainingInfo", "", 20, ui::At(ui::Anchor::TopLeft, {24, -16}, {420, 30}),

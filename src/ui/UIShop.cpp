@@ -6,6 +6,7 @@
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Builders.h"
 #include "town/Building.h"
 #include "ui/GameUI.h"
@@ -186,6 +187,7 @@ UIShopItem* UIShop::AddShopItem(int id, int i) {
         strip, {kCardWidth * static_cast<float>(i) + kCardWidth / 2, -kStripHeight / 2 - 6});
     const float delay = 0.2f + 0.1f * static_cast<float>(i);
     ui::CardArrive(card->gameObject(), delay);
+    card->arrivedAt = Time::unscaledTime() + delay + ui::kCardFadeIn;
     return card;
 }
 

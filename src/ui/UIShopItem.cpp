@@ -9,6 +9,7 @@
 #include "localisation/Lang.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/io/Culture.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Builders.h"
@@ -146,7 +147,7 @@ void UIShopItem::Update() {
 
 void UIShopItem::Clicked() {
     audioManager::play("uiClick");
-    if (!canclick || !SceneTown::okclick || !bt) return;
+    if (!canclick || !SceneTown::okclick || !bt || Time::unscaledTime() < arrivedAt) return;
     if (!CountAvailable) {
         alert::showalert(alerttext);
         return;

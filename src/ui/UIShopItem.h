@@ -32,6 +32,9 @@ class UIShopItem : public Component {
     bool CountAvailable = true;
     bool PriceAvailable = true;
     bool canclick = true;
+    // When the card has popped in (unscaled time); a press before that (a quick second tap on
+    // the button that opened the shop) is not a purchase.
+    double arrivedAt = 0;
     std::string alerttext;
 
     Ref<Image> Border, Background, Icon, PriceIcon;

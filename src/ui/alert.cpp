@@ -15,11 +15,14 @@
 #include "platform/core/Time.h"
 #include "platform/io/Culture.h"
 #include "platform/io/UtcClock.h"
+#include "platform/ui/Builders.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "town/BENumber.h"
 #include "town/Building.h"
 #include "town/JobCommon.h"
 #include "ui/GameUI.h"
+#include "ui/UIDialogBase.h"
 
 namespace hw {
 
@@ -37,16 +40,24 @@ void alert::Awake() {
 
 void alert::Update() {
     Text* t = alerttext.get();
+    if (owned && !(owner && owner->isShowing())) Clear();
     if (!showing || !t) return;
     const Color target = firstcolor.WithAlpha(0);
     const float k = fadespeed * 0.02f;
     t->color =
         Color(t->color.r + (target.r - t->color.r) * k, t->color.g + (target.g - t->color.g) * k,
               t->color.b + (target.b - t->color.b) * k, t->color.a * (1 - k));
-    if (t->color.a < 0.01f) {
-        showing = false;
+    if (t->color.a < 0.01f) Clear();
+}
+
+void alert::Clear() {
+    StopAllRoutines();
+    showing = false;
+    owner.reset();
+    owned = false;
+    if (Text* t = alerttext.get()) {
         t->setText("");
-        t->color = target;
+        t->color = firstcolor.WithAlpha(0);
     }
 }
 
@@ -65,6 +76,11 @@ void alert::_showalert(const std::string& mess) {
     if (!t) return;
     t->setText(mess);
     t->color = firstcolor;
+    owner = UIDialogBase::TopShown();
+    owned = owner != nullptr;
+    if (RectTransform* rt = ui::RectOf(gameObject()))
+        rt->setAnchoredPosition(
+            {rt->anchoredPosition().x, owner ? owner->alertY : UIDialogBase::kAlertY});
     // A newer alert replaces the one still blinking or waiting.
     StopAllRoutines();
     StartRoutine(Blink());

@@ -12,6 +12,7 @@ namespace hw {
 
 class Building;
 class Text;
+class UIDialogBase;
 
 class alert : public Component {
     HW_COMPONENT(alert)
@@ -19,6 +20,8 @@ class alert : public Component {
     static alert* instance;
 
     Ref<Text> alerttext;
+    Ref<UIDialogBase> owner;  // the dialog the alert was shown over; it goes with it
+    bool owned = false;
     bool showing = false;
     float fadespeed = 2;
     float waitforfade = 4;
@@ -46,6 +49,7 @@ class alert : public Component {
     static std::pair<Building*, int> CheapestWork();
 
   private:
+    void Clear();
     Routine Blink();
     Routine FadeTimer();
 };

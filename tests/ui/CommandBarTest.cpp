@@ -131,6 +131,9 @@ TEST_F(CommandBarTest, PriceTurnsRedWhileTheCurrencyIsShort) {
     ASSERT_EQ(up.ct, CT::Upgrade);
     EXPECT_EQ(up.Price->text(), "300");
     EXPECT_EQ(up.Price->color, ui::theme::kUnaffordable);
+    // Side by side: the icon never covers the last digit.
+    EXPECT_LE(ui::RectOf(up.Price->gameObject())->GetScreenRect().max().x,
+              ui::RectOf(up.PriceIcon->gameObject())->GetScreenRect().x);
     SceneTown::Elixir.ChangeTo(300);
     Step();
     EXPECT_EQ(up.Price->color, ui::theme::kText);

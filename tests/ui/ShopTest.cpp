@@ -17,7 +17,7 @@ class ShopTest : public test::TownUiTest {
     void Open(ShopType type) {
         SceneTown::okclick = true;
         UIShop::Show(type);
-        Step(0.1f, 6);
+        Step(0.1f, 20);  // every card has popped in
     }
     UIShopItem* CardOf(int type) {
         for (int tab = 0; tab < 3; ++tab)
@@ -117,6 +117,23 @@ TEST_F(ShopTest, BuyingDropsTheBuildingSelectedOnceAnOpening) {
     CardOf(2)->Clicked();
     ASSERT_NE(BEGround::buildingSelected.get(), nullptr);
     EXPECT_EQ(BEGround::buildingSelected->Level, 1);
+}
+
+TEST_F(ShopTest, ACardTakesNoPressUntilItHasPoppedIn) {
+    ASSERT_TRUE(StartWith(B(1, 1, 24, 24)));
+    Step();
+    // A quick tap after the one that opened the shop lands on a card still fading in.
+    SceneTown::okclick = true;
+    UIShop::Show(ShopType::Normal);
+    Step();
+    UIShopItem* first = Shop().Cards(0).front();
+    TapOn(first);
+    EXPECT_EQ(BEGround::buildingSelected.get(), nullptr);
+    EXPECT_TRUE(Shop().isShown());
+    Step(0.1f, 3);  // 0.2 s delay and 0.1 s fade of the first card
+    TapOn(first);
+    ASSERT_NE(BEGround::buildingSelected.get(), nullptr) << "popped in, the card buys";
+    EXPECT_EQ(BEGround::buildingSelected->Type, first->bt->ID);
 }
 
 TEST_F(ShopTest, WithoutABuilderOrMoneyTheCardOffersInstead) {

@@ -126,6 +126,21 @@ TEST_F(TownInteractionTest, AttackNeedsTroopsAndTheWarCostInGold) {
     EXPECT_EQ(Gold(), 500) << "the war cost is taken when the town loads after the battle";
 }
 
+TEST_F(TownInteractionTest, ADoubleTapOnAttackOnlyShowsTheWarCost) {
+    ASSERT_TRUE(StartWith(B(8, 1, 20, 20, "", "<Unit value=\"5,0,0,0,0,0,0,0,0,0\" />"), 0, "800"));
+    Step();
+    GameObject* button = GameObject::Find("ButtonAttack");
+    ASSERT_NE(button, nullptr);
+    Text* label = button->FindChild("Text")->GetComponent<Text>();
+    TapOn(label);
+    TapOn(label);
+    EXPECT_FALSE(prefs::aitype.Has()) << "the second tap of a double tap starts nothing";
+    EXPECT_EQ(label->text(), Localisation::GetStringWithValues("button_attack_confirm", "100"));
+    Step(0.1f, 4);  // the price has been in view a moment
+    TapOn(label);
+    EXPECT_EQ(prefs::aitype.Get(), 1);
+}
+
 TEST_F(TownInteractionTest, TheTutorialsAttackStepStartsWithoutTroops) {
     ASSERT_TRUE(StartWith(""));
     prefs::tutfinished.Set(3);

@@ -59,6 +59,13 @@ TEST_F(TrainingDialogTest, CardsFillTwoRowsColumnByColumn) {
     EXPECT_EQ(AlertText(), Localisation::GetStringWithValues(
                                "alarm_need_higher_warfactory",
                                TBDatabase::GetArmyType(locked)->BarrackLevelRequired));
+    // The alert sits clear of the Gem-finish button and goes with the dialog.
+    const UiRect said = ui::RectOf(alert::instance->gameObject())->GetScreenRect();
+    const UiRect instant = ui::RectOf(dialog->GemCount->gameObject()->parent())->GetScreenRect();
+    EXPECT_TRUE(said.y >= instant.max().y || said.max().y <= instant.y);
+    dialog->_Hide();
+    Step();
+    EXPECT_EQ(AlertText(), "");
 }
 
 TEST_F(TrainingDialogTest, PressingQueuesAndPaysAndASecondOfATypeAddsNoEntry) {
