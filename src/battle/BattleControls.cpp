@@ -3,6 +3,7 @@
 #include "battle/SceneBattle.h"
 #include "battle/UIDialogBattleResult.h"
 #include "localisation/Localisation.h"
+#include "opponents/VorganAttackSkip.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Builders.h"
 
@@ -14,7 +15,7 @@ void BuildBattleControls(SceneBattle& battle, GameObject* top) {
     battle.trRootButtonUnit = MakeObject(top, "Units", Fill(0));
     battle.trRootButtonItem = MakeObject(top, "Items", Fill(0));
     // Energy for the items, over the item row.
-    Image* energy = MakePanel(top, "Energy", At(Anchor::BottomRight, {-16, 124}, {212, 36}));
+    Image* energy = MakePanel(top, "Energy", At(Anchor::BottomRight, {-16, 232}, {212, 36}));
     battle.textEnergy = MakeText(energy->gameObject(), "Text", "", 18, Fill(8, 0, 8, 0));
     // Destruction and stars, top right.
     Image* stars = MakePanel(top, "Stars", At(Anchor::TopRight, {-16, -14}, {250, 76}));
@@ -32,13 +33,23 @@ void BuildBattleControls(SceneBattle& battle, GameObject* top) {
     // The next opponent, with its price, while the battle has not started.
     Button* next = MakeButton(
         top, "NextOpponent", Localisation::GetString("battle_next"),
-        At(Anchor::BottomRight, {-16, 180}, {212, 64}), [b] { b->nextgame(); },
+        At(Anchor::BottomRight, {-16, 300}, {212, 64}), [b] { b->nextgame(); },
         theme::kButtonGreen);
     battle.nextGameButton = next->gameObject();
     battle.nextWarCost =
         MakeText(next->gameObject(), "Price", "", 16, At(Anchor::Bottom, {0, -22}, {200, 20}),
                  TextAnchor::MiddleCenter, Color::FromBytes(190, 240, 60));
     next->gameObject()->SetActive(false);
+    // The skip of an announced raid, offered while it runs.
+    if (GameObject* go = GameObject::Find("VorganAttackSkip"))
+        if (auto* skip = go->GetComponent<VorganAttackSkip>()) {
+            Button* button = MakeButton(
+                top, "Skip", Localisation::GetString("battle_skip"),
+                At(Anchor::BottomRight, {-16, 124}, {220, 56}), [skip] { skip->EndAttack(); },
+                theme::kButtonRed);
+            skip->buttonSkip = button->gameObject();
+            button->gameObject()->SetActive(false);
+        }
     UIDialogBattleResult::Create();
 }
 

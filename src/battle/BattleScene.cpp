@@ -1,7 +1,5 @@
 #include "battle/BattleScene.h"
 
-#include <random>
-
 #include "battle/BEUnitManager.h"
 #include "battle/BattleControls.h"
 #include "battle/BattleTown.h"
@@ -13,9 +11,11 @@
 #include "flow/loadscene.h"
 #include "grid/BEGround.h"
 #include "localisation/Localisation.h"
+#include "opponents/VorganAttackSkip.h"
 #include "opponents/aiattacker.h"
 #include "platform/core/BEObjectPool.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Builders.h"
@@ -109,12 +109,16 @@ SceneBattle* BuildBattleScene(const BattleSceneOptions& options) {
 
     GameObject::Create("BEUnitManager")->AddComponent<BEUnitManager>();
     GameObject::Create("aiattacker")->AddComponent<aiattacker>();
+    GameObject::Create("VorganAttackSkip")->AddComponent<VorganAttackSkip>();
 
     GameObject* controller = GameObject::Create("SceneBattle");
     controller->SetActive(false);  // seeded before it wakes
     SceneBattle* battle = controller->AddComponent<SceneBattle>();
     battle->ground = ground;
-    battle->seed = options.seed ? *options.seed : std::random_device{}();
+    // A fresh seed from the engine's random source (itself seeded in tests and scripted runs).
+    battle->seed = options.seed ? *options.seed
+                                : static_cast<std::uint64_t>(Random::Range(0, 1 << 30)) << 30 |
+                                      static_cast<std::uint64_t>(Random::Range(0, 1 << 30));
     if (options.display) BuildBattleDisplay(*battle);
     controller->SetActive(true);
     return battle;

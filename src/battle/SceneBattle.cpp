@@ -260,6 +260,8 @@ bool SceneBattle::EnergyDelta(int value) {
     const int a = Energy + value;
     if (value < 0 && a < 0) return false;
     Energy = a;
+    if (Text* t = textEnergy.get())
+        t->setText(Localisation::GetStringWithValues("battle_energy", Energy));
     return true;
 }
 

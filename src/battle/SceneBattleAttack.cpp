@@ -47,6 +47,15 @@ std::string Amount(double v) {
 void SceneBattle::StartAttack() {
     isattacker = false;
     if (GameObject* g = nextGameButton.get()) g->SetActive(true);
+    if (Text* t = textInfo.get()) t->setText(Localisation::GetString("battle_pre_start"));
+    // The troop row takes the bottom of the screen in an attack; retreat goes above its start.
+    if (GameObject* g = goButtonRetreat.get())
+        ui::Apply(ui::RectOf(g), ui::At(ui::Anchor::BottomLeft, {16, 124}, {220, 56}));
+    // The loot counters read from the attacker's side.
+    for (auto [panel, id] : {std::pair{goLootAvailable.get(), "battle_loot_available"},
+                             std::pair{goLootGained.get(), "battle_loot_gained"}})
+        if (GameObject* caption = panel ? panel->FindChild("Caption") : nullptr)
+            if (Text* t = caption->GetComponent<Text>()) t->setText(Localisation::GetString(id));
     const float cost = prefs::warcost.Get();
     setTownCost(cost);
     if (Text* t = nextWarCost.get()) t->setText("-" + Amount(cost));
@@ -140,7 +149,8 @@ void SceneBattle::LoadArmy() {
 GameObject* SceneBattle::MakeButtonObject(GameObject* parent, int n, bool item) {
     if (!parent) return nullptr;
     // Troops fill the bottom row from the left, items from the right; a second row above.
-    Vec2 at = item ? Vec2(61.0f - 114.0f * n, 53) : Vec2(114.0f * n - 61.0f, 53);
+    // Ten troop types fill the bottom row, so the items stand in the row above it.
+    Vec2 at = item ? Vec2(61.0f - 114.0f * n, 53 + 114) : Vec2(114.0f * n - 61.0f, 53);
     if (item && n >= 5) at += Vec2(456, 114);
     if (!item && n > 10) at += Vec2(-456, 114);
     const ui::Anchor anchor = item ? ui::Anchor::BottomRight : ui::Anchor::BottomLeft;
@@ -364,6 +374,7 @@ void SceneBattle::ApplyInput(const BattleInput& in) {
             CommitEnabled = false;
             break;
         case BattleInput::Kind::Retreat:
+            if (in.index == 1 && isattacker) prefs::vorgan_attack_skipped.Set(1);  // a skip
             GameEndProcess();
             break;
     }

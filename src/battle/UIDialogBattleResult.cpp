@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/Culture.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Builders.h"
 #include "ui/BETween.h"
 #include "ui/UIDialogMessage.h"
@@ -81,12 +82,16 @@ void UIDialogBattleResult::Hide() {
     if (instance) instance->_Hide();
 }
 
-GameObject* UIDialogBattleResult::AddEntry(GameObject* parent, const std::string& icon,
+GameObject* UIDialogBattleResult::AddEntry(GameObject* parent, const Sprite* icon,
                                            const std::string& text, int index, float& delay) {
     using namespace ui;
     GameObject* e = MakeObject(parent, "Entry" + std::to_string(index),
                                At(Anchor::Left, {index * 150.0f, 0}, {140, 64}));
-    MakeImage(e, "Icon", icon, At(Anchor::Left, {0, 0}, {48, 48}));
+    if (icon)
+        MakeImage(e, "Icon", icon, At(Anchor::Left, {0, 0}, {48, 48}));
+    else  // medals show as the star the town shows them with
+        MakeText(e, "Icon", "\xE2\x98\x85", 40, At(Anchor::Left, {0, 0}, {48, 48}),
+                 TextAnchor::MiddleCenter, Color::FromBytes(246, 206, 70));
     MakeText(e, "Text", text, 22, Fill(52, 0, 0, 0), TextAnchor::MiddleLeft);
     e->AddComponent<CanvasGroup>();
     // The entries come in one after another.
@@ -112,18 +117,21 @@ void UIDialogBattleResult::Reset(const BattleSnapshot& s) {
     float delay = 0.5f;
     int n = 0;
     if (GameObject* root = trRootReward.get()) {
-        AddEntry(root, "Gold", sign + culture::Thousands(s.plunderGold), n++, delay);
-        AddEntry(root, "Elixir", sign + culture::Thousands(s.plunderElixir), n++, delay);
-        AddEntry(root, "Medal", (s.medals > 0 ? "+" : "") + std::to_string(s.medals), n++, delay);
+        AddEntry(root, SpriteAtlas::Get("Gold"), sign + culture::Thousands(s.plunderGold), n++,
+                 delay);
+        AddEntry(root, SpriteAtlas::Get("Elixir"), sign + culture::Thousands(s.plunderElixir), n++,
+                 delay);
+        AddEntry(root, nullptr, (s.medals > 0 ? "+" : "") + std::to_string(s.medals), n++, delay);
         if (!s.raid && s.medals >= 0 && prefs::tutfinished.Get() >= 12)
-            AddEntry(root, "Gem", "+" + std::to_string(s.gemBonus), n++, delay);
+            AddEntry(root, SpriteAtlas::Get("Gem"), "+" + std::to_string(s.gemBonus), n++, delay);
     }
     int lost = 0;
     if (GameObject* root = trRootCasualties.get())
         for (std::size_t t = 0; t < s.casualties.size(); ++t)
             if (s.casualties[t] > 0) {
                 const ArmyType* at = TBDatabase::GetArmyType(static_cast<int>(t));
-                AddEntry(root, at ? at->Name : "", std::to_string(s.casualties[t]), lost++, delay);
+                AddEntry(root, at ? at->Icon : SpriteAtlas::Get("People"),
+                         std::to_string(s.casualties[t]), lost++, delay);
             }
     if (Text* t = textNoCasualties.get()) {
         if (s.raid)

@@ -9,6 +9,7 @@
 
 namespace hw {
 
+class Sprite;
 class Text;
 struct BattleSnapshot;
 
@@ -32,8 +33,8 @@ class UIDialogBattleResult : public UIDialogBase {
 
   private:
     void Reset(const BattleSnapshot& s);
-    GameObject* AddEntry(GameObject* parent, const std::string& icon, const std::string& text,
-                         int index, float& delay);
+    GameObject* AddEntry(GameObject* parent, const Sprite* icon, const std::string& text, int index,
+                         float& delay);
 };
 
 }  // namespace hw

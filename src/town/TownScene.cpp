@@ -8,6 +8,7 @@
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
 #include "online/tablecontroler.h"
+#include "opponents/aideftimer.h"
 #include "platform/core/GameObject.h"
 #include "town/BETime.h"
 #include "town/SceneTown.h"
@@ -56,6 +57,9 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
     SceneTown* town = GameObject::Create("SceneTown")->AddComponent<SceneTown>();
     town->ground = ground;
     if (options.display) BuildTownInterface(town);
+    // The clock of the next raid on the town.
+    aideftimer* raids = GameObject::Create("aideftimer")->AddComponent<aideftimer>();
+    if (options.display) raids->deftimer = aideftimer::MakeCountdown();
     return town;
 }
 

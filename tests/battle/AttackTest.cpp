@@ -5,6 +5,7 @@
 
 #include "BattleFixture.h"
 #include "battle/BattleButton.h"
+#include "opponents/VorganAttackSkip.h"
 #include "platform/io/PlayerPrefs.h"
 
 using namespace hw;
@@ -138,4 +139,32 @@ TEST_F(AttackTest, RetreatEndsTheBattleOnceAndTheTownGetsTheResult) {
     b->OnButtonItem(0);
     Tap(open);
     EXPECT_EQ(b->Energy, 30);
+}
+
+TEST_F(AttackTest, TheSkipIsOfferedOnlyWhileAnAnnouncedRaidRunsAndGainsNothing) {
+    WriteTown({{0, 1, 14, 14}, {5, 1, 2, 2}}, 1000, 0);
+    prefs::vorgan_attack.Set(1);
+    SceneBattle* b = StartRaid(5, 3);
+    auto* skip = GameObject::Find("VorganAttackSkip")->GetComponent<VorganAttackSkip>();
+    EXPECT_FALSE(skip->offered()) << "not before the raid runs";
+    skip->EndAttack();
+    Steps(1);
+    EXPECT_FALSE(b->GameEnd);
+    Steps(50 * 4);
+    ASSERT_TRUE(b->InGame);
+    EXPECT_TRUE(skip->offered());
+    skip->EndAttack();
+    Steps(1);
+    ASSERT_TRUE(b->GameEnd);
+    EXPECT_TRUE(b->snapshot.skipped);
+    EXPECT_EQ(b->snapshot.percent, 70);
+    EXPECT_LE(b->snapshot.medals, 0);
+    EXPECT_EQ(b->snapshot.gold, -prefs::vorgan_attack_Gold.Get());
+    Fresh();
+    // An attack never offers it.
+    prefs::vorgan_attack.Set(0);
+    StartAttack();
+    Steps(150);
+    Tap(open);
+    EXPECT_FALSE(GameObject::Find("VorganAttackSkip")->GetComponent<VorganAttackSkip>()->offered());
 }

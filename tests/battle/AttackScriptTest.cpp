@@ -1,0 +1,124 @@
+// An attack as a player makes it, only by taps: from a town with troops in its camp, the battle
+// button twice, the clouds, troops dropped on the field, the retreat pressed twice, the result,
+// back home; the medals and the war cost are then in the town and in Config.xml, and the troops
+// that lived are back in the camp. The pictures of every step are kept in artefacts/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "definitions/PrefKeys.h"
+#include "grid/BEGround.h"
+#include "online/OnlineSettings.h"
+#include "platform/core/Random.h"
+#include "platform/host/AppHost.h"
+#include "platform/io/Files.h"
+#include "platform/io/PlayerPrefs.h"
+#include "platform/io/UtcClock.h"
+#include "support/TempFolder.h"
+#include "town/Building.h"
+#include "town/SceneTown.h"
+
+using namespace hw;
+
+namespace {
+
+class AttackScript : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp_.ok());
+        std::filesystem::create_directories("artefacts");
+        UtcClock::SetSource([] { return DateTime{2024, 6, 1, 12, 0, 0}; });
+        OnlineSettings::Set(OnlineSettings{});
+        data_ = temp_.path() + "/data";
+        std::filesystem::create_directories(data_);
+        std::ofstream(data_ + "/Config.xml") << R"(<?xml version="1.0" encoding="utf-8"?>
+<Map>
+  <ConfigVersion value="1" />
+  <Time value="6/1/2024 12:00:00 PM" />
+  <ExpTotal value="160" />
+  <Gem value="300" />
+  <Gold value="900" />
+  <Elixir value="700" />
+  <Shield value="0" />
+  <emtiyaz value="40" />
+  <Building Type="0" Level="2" TilePosX="14" TilePosY="14" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0" />
+  <Building Type="1" Level="1" TilePosX="20" TilePosY="14" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0" />
+  <Building Type="8" Level="1" TilePosX="8" TilePosY="8" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0">
+    <Unit value="6,0,0,0,0,0,0,0,0,0" />
+  </Building>
+</Map>
+)";
+    }
+    void TearDown() override {
+        UtcClock::SetSource(nullptr);
+        OnlineSettings::Forget();
+    }
+
+    void Play(const std::string& lines, const std::function<void()>& look) {
+        const std::string script = temp_.path() + "/attack.txt";
+        std::ofstream(script) << lines;
+        AppOptions o;
+        std::string error;
+        ASSERT_TRUE(ParseAppOptions({"--input", script, "--offscreen", "--data", data_}, o, error))
+            << error;
+        Files::SetDocumentsFolder(data_);
+        SceneTown::ResetStatics();
+        Random::InitState(7);
+        AppHost host(o);
+        RegisterGameComponents();
+        RegisterGameScenes();
+        ASSERT_EQ(host.Run("Town"), 0);
+        look();
+    }
+
+    test::TempFolder temp_{"attack"};
+    std::string data_;
+};
+
+}  // namespace
+
+TEST_F(AttackScript, AnAttackFromTheTownComesBackWithItsResult) {
+    double gold = 0, medals = 0;
+    int troops = 0;
+    Play(R"(wait 30
+shot artefacts/attack-01-town.png
+tap 115 652                  # Attack: shows the price
+wait 10
+tap 115 652                  # Attack
+wait 240                     # through the clouds into the battle
+shot artefacts/attack-02-opponent.png
+tap 60 360                   # drop a troop at the field's edge
+wait 10
+tap 60 380
+wait 10
+tap 60 400
+wait 30
+shot artefacts/attack-03-troops.png
+tap 126 568                  # End battle: asks
+wait 10
+tap 126 568                  # ends it
+wait 120
+shot artefacts/attack-04-result.png
+tap 750 543                  # Return home
+wait 240
+shot artefacts/attack-05-home.png
+)",
+         [&] {
+             gold = SceneTown::Gold.Target();
+             medals = SceneTown::emtiyaz.Target();
+             if (BEGround* g = BEGround::instance)
+                 for (Building* b : g->AllBuildings())
+                     if (b->Type == Building::kArmyCamp) troops += b->GetUnitCount(0);
+         });
+    // Town hall 2: a stake of 12 lost with nothing destroyed, and the war cost of 50 paid.
+    EXPECT_EQ(medals, 40 - 12);
+    EXPECT_EQ(gold, 900 - 50);
+    EXPECT_EQ(troops, 6) << "troops that lived go back to the camp";
+    std::ifstream in(data_ + "/Config.xml");
+    const std::string file((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(file.find("<emtiyaz value=\"28\""), std::string::npos) << file;
+    EXPECT_NE(file.find("<Gold value=\"850\""), std::string::npos) << file;
+}
