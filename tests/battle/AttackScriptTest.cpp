@@ -86,7 +86,7 @@ TEST_F(AttackScript, AnAttackFromTheTownComesBackWithItsResult) {
     Play(R"(wait 30
 shot artefacts/attack-01-town.png
 tap 115 652                  # Attack: shows the price
-wait 10
+wait 40                      # the price stays in view a moment before a second tap counts
 tap 115 652                  # Attack
 wait 240                     # through the clouds into the battle
 shot artefacts/attack-02-opponent.png
