@@ -150,7 +150,8 @@ void SceneTown::Start() {
         workers->CreateWorker(g->GetBuildingCount(kWorkerHut));
         g->SetWorkingBuildingWorker();
     }
-    if (GameObject* root = GameObject::Find("CameraRoot")) root->transform().setPosition(Vec3(0));
+    GameObject* root = GameObject::Find("CameraRoot");
+    if (root) root->transform().setPosition(Vec3(0));
     if (g && Random::value() <= 0.05f) {
         BuildingType* bt = TBDatabase::GetBuildingType(kScenery);
         int levels = bt ? static_cast<int>(bt->Defs.size()) : 0;
@@ -164,6 +165,8 @@ void SceneTown::Start() {
                 Log::Info("random stuf added");
                 // On a full town there is no spot; a stray lifted object would only be in the way.
                 if (!b->Landed) g->BuildingDelete(b);
+                // Placing it moved the view onto it; the town opens where it always does.
+                if (root) root->transform().setPosition(Vec3(0));
             }
         }
     }

@@ -119,7 +119,7 @@ void Building::UIFillProgress(ProgressInfo& progress, BDInfo type) {
             break;
         case BDInfo::DamagePerSecond: {
             const int dps = getDamagePersSec();
-            row = {SpriteAtlas::Get("Training"), "damage", Num(dps), 0,
+            row = {SpriteAtlas::Get("Damage"), "damage", Num(dps), 0,
                    Frac(dps, top->DamagePerSecond)};
             break;
         }

@@ -101,7 +101,8 @@ struct ModelPicture {
     }
 
     void Visit(const GameObject& go, const Mat4& parent) {
-        if (!go.activeSelf()) return;
+        // The fence of a building under construction is not part of the finished building.
+        if (!go.activeSelf() || go.tag() == "construction") return;
         const Transform& t = go.transform();
         const Mat4 m = parent * glm::translate(Mat4(1), t.localPosition()) *
                        glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1), t.localScale());

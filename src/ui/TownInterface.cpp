@@ -99,8 +99,11 @@ void BuildScreenButtons(SceneTown* town) {
     ScreenButton(canvas, "ButtonGemShop", Localisation::GetString("button_gems"),
                  ui::At(ui::Anchor::BottomRight, {-204, 20}, {150, 72}),
                  call(&SceneTown::OnButtonGemShop), ui::theme::kButton, "Gem", 22);
-    ScreenButton(canvas, "ButtonHouse", "+", ui::At(ui::Anchor::Top, {118, -14}, {48, 36}),
-                 call(&SceneTown::OnButtonHouse), ui::theme::kButtonGreen, "", 26);
+    // The "+" belongs to the builders display: on its canvas it hides with it under the clouds.
+    GameObject* hud = GameObject::Find("PanelOverlay");
+    ScreenButton(hud ? hud : canvas, "ButtonHouse", "+",
+                 ui::At(ui::Anchor::Top, {118, -14}, {48, 36}), call(&SceneTown::OnButtonHouse),
+                 ui::theme::kButtonGreen, "", 26);
     ScreenButton(canvas, "ButtonOption", Localisation::GetString("button_options"),
                  ui::At(ui::Anchor::BottomRight, {-20, 132}, {170, 50}),
                  call(&SceneTown::OnButtonOption), ui::theme::kPanelLight, "", 20);

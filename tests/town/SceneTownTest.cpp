@@ -8,9 +8,9 @@
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/io/PlayerPrefs.h"
 #include "support/TownFixture.h"
 #include "town/BETime.h"
 #include "town/TownSave.h"
@@ -142,6 +142,23 @@ TEST_F(SceneTownTest, NewTownSaveLoadSaveGivesTheSameFileApartFromTime) {
     EXPECT_NE(first, second);
     EXPECT_EQ(WithoutTime(first), WithoutTime(second));
     EXPECT_NE(second.find("<Time value=\"6/1/2024 1:00:00 PM\" />"), std::string::npos);
+}
+
+TEST_F(SceneTownTest, AStartThatAddsSceneryStillOpensOnTheTown) {
+    ASSERT_TRUE(StartTown({true}));
+    const std::size_t before = Of(10).size();
+    // One start in twenty adds a piece; look for a seed whose start does.
+    bool added = false;
+    for (unsigned seed = 1; seed <= 200 && !added; ++seed) {
+        Restart();
+        Random::InitState(seed);
+        ASSERT_TRUE(StartTown({true}));
+        added = Of(10).size() > before;
+    }
+    ASSERT_TRUE(added);
+    GameObject* root = GameObject::Find("CameraRoot");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->transform().position(), Vec3(0)) << "the view is not moved onto the piece";
 }
 
 TEST_F(SceneTownTest, LoadRestoresValuesAndTheTimeThatPassed) {
@@ -318,9 +335,7 @@ struct Damage {
 const Damage kDamages[] = {
     {"cut short", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
     {"another root",
-     [](const std::string& good) {
-         return std::regex_replace(good, std::regex("Map>"), "Town>");
-     }},
+     [](const std::string& good) { return std::regex_replace(good, std::regex("Map>"), "Town>"); }},
     {"no town hall",
      [](const std::string& good) {
          return std::regex_replace(good, std::regex("<Building Type=\"0\"[^>]*/>"), "");

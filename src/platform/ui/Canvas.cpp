@@ -77,6 +77,7 @@ Canvas::Canvas(const Canvas& other)
       Drawer(other),
       referenceResolution(other.referenceResolution),
       matchWidthOrHeight(other.matchWidthOrHeight),
+      fitInside(other.fitInside),
       sortingOrder(other.sortingOrder) {}
 
 Canvas::~Canvas() {
@@ -84,12 +85,14 @@ Canvas::~Canvas() {
 }
 
 float Canvas::DefaultScale() {
-    return static_cast<float>(Screen::height()) / 720.0f;
+    return std::min(static_cast<float>(Screen::width()) / 1280.0f,
+                    static_cast<float>(Screen::height()) / 720.0f);
 }
 
 float Canvas::scaleFactor() const {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (fitInside) return std::min(w / referenceResolution.x, h / referenceResolution.y);
     float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
     float m = math::Clamp01(matchWidthOrHeight);
     return std::exp2(lw + (lh - lw) * m);
@@ -188,7 +191,9 @@ void Canvas::Unregister() {
 
 void Canvas::Configure(const Fields& f) {
     f.Get("referenceResolution", referenceResolution);
-    f.Get("matchWidthOrHeight", matchWidthOrHeight);
+    // A canvas that names what it matches scales by that.
+    if (f.Get("matchWidthOrHeight", matchWidthOrHeight)) fitInside = false;
+    f.Get("fitInside", fitInside);
     f.Get("sortingOrder", sortingOrder);
 }
 

@@ -35,6 +35,9 @@ class Canvas : public Component, public Drawer {
   public:
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 1;  // 0: scale with the screen's width, 1: with its height
+    // Scale by the smaller of the width and height ratios instead, so the reference area always
+    // fits: a narrow window shrinks the layout rather than pushing its corners together.
+    bool fitInside = true;
     int sortingOrder = 0;
 
     Canvas() = default;
@@ -69,7 +72,7 @@ class Canvas : public Component, public Drawer {
     static const std::vector<Canvas*>& all();
     // Enabled root canvases from the top-most down (the order pointers try them).
     static std::vector<Canvas*> TopFirst();
-    // Scale of a canvas with the default reference resolution on the current screen.
+    // Scale of a canvas with the default settings on the current screen.
     static float DefaultScale();
 
   private:

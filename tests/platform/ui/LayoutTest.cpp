@@ -43,6 +43,11 @@ TEST_F(Layout, AnchorsPivotsAndTheScreenScale) {
     Screen::SetSize(1920, 720);
     EXPECT_EQ(canvas->size(), Vec2(1920, 720));
     ExpectRect(p->GetScreenRect(), 760, 260, 400, 200, "wide screen");
+    // A narrow screen scales with its width, so the whole reference width still fits.
+    Screen::SetSize(800, 720);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.625f);
+    EXPECT_EQ(canvas->size(), Vec2(1280, 1152));
+    ExpectRect(ui::RectOf(bottom)->GetScreenRect(), 350, 672.5f, 100, 35, "bottom bar, narrow");
 }
 
 TEST_F(Layout, TransformAndAnchoredPositionStayInStep) {
