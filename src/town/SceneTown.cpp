@@ -249,6 +249,12 @@ bool SceneTown::SaveNow() {
     const std::string folder = Files::DocumentsFolder();
     if (townfile::WriteWithBackup(folder, configFilename, text, fileKnownGood_)) {
         fileKnownGood_ = true;
+        if (recordToDelete_) {
+            // The result and its mark are on disk now: the record has done its work.
+            recordToDelete_ = false;
+            prefs::gameKilled.Delete();
+            ok = PlayerPrefs::Save() && ok;
+        }
     } else {
         ok = false;
     }
@@ -286,6 +292,7 @@ std::string SceneTown::SaveText() const {
     add("Elixir", townfile::NumberText(Elixir.Target()));
     add("Shield", townfile::NumberText(Shield.Target()));
     add("emtiyaz", townfile::NumberText(emtiyaz.Target()));
+    if (!battleMark_.empty()) add("BattleResult", battleMark_);
     if (BEGround* g = Ground(); g && g->trDecoRoot) {
         GameObject* decoRoot = g->trDecoRoot->gameObject();
         for (int i = 0; i < decoRoot->childCount(); ++i) {
@@ -344,8 +351,13 @@ SceneTown::HandOver SceneTown::TakeBattleHandOver() {
     casualtis.reset();
     if (!prefs::gameKilled.Has()) return change;
     const std::string text = prefs::gameKilled.Get();
-    prefs::gameKilled.Delete();
     std::vector<std::string> parts = Split(text, '/');
+    // A record that names its battle stays until the town holding its result (and the battle's
+    // mark) is written; one without a name cannot be told apart later, so it goes now.
+    if (parts.size() >= 5 && !parts[4].empty())
+        recordToDelete_ = true;
+    else
+        prefs::gameKilled.Delete();
     std::optional<double> values[3];
     for (std::size_t i = 0; i < 3 && i < parts.size(); ++i)
         values[i] = culture::ParseDouble(parts[i]);
@@ -368,6 +380,8 @@ SceneTown::HandOver SceneTown::TakeBattleHandOver() {
     if (!ok) {
         Log::Warning("SceneTown: the result of the interrupted battle ('" + text +
                      "') does not read and is dropped");
+        prefs::gameKilled.Delete();
+        recordToDelete_ = false;
         return change;
     }
     change.medals = *values[0];
@@ -404,16 +418,21 @@ void SceneTown::Load() {
     loadNotice = LoadNoticeText(outcome);
     if (!loadNotice.empty()) Log::Warning("SceneTown: " + loadNotice);
     if (!outcome.town) {
+        // No town to apply a battle's result to.
+        if (recordToDelete_) prefs::gameKilled.Delete();
+        recordToDelete_ = false;
         NewTown();
         return;
     }
     bFirstRun = false;
     // A battle killed after writing its result into the file leaves its record behind; the
     // file's mark says the result is there already.
-    if (!change.battle.empty() &&
-        change.battle == outcome.town->root.child("BattleResult").attribute("value").value()) {
+    battleMark_ = outcome.town->root.child("BattleResult").attribute("value").value();
+    if (!change.battle.empty() && change.battle == battleMark_) {
         change = HandOver();
         casualtis.reset();
+    } else if (!change.battle.empty()) {
+        battleMark_ = change.battle;
     }
     ApplyTown(outcome.town->root, change);
     // What was read unmended is known to read; once it is rewritten it may become the backup.

@@ -148,6 +148,10 @@ class SceneTown : public SceneBase, public BECameraRTSListner {
     bool fileKnownGood_ = false;  // the file on disk is one this town read or wrote
     bool saveFailureShown_ = false;
     DateTime lastStoredTime_{};  // the file's moment at load; a save never writes an earlier one
+    // The last battle whose result this town holds; written with the town so that a battle
+    // record still in the preferences after a kill is known to be applied already.
+    std::string battleMark_;
+    bool recordToDelete_ = false;  // the battle record goes once the town holding it is on disk
 };
 
 }  // namespace hw

@@ -211,6 +211,30 @@ TEST_F(SceneTownTest, AnUnfinishedBattleAndTheWarCostApplyOnce) {
     EXPECT_EQ(Of(8)[0]->GetUnitCount(0), 1);
 }
 
+TEST_F(SceneTownTest, ABattleRecordStaysUntilTheTownHoldingItIsWritten) {
+    WriteFile(ConfigPath(), SmallTown());
+    prefs::gameKilled.Set("7/-300/150//42@1000");
+    PlayerPrefs::Save();
+    ASSERT_TRUE(StartTown());
+    EXPECT_EQ(SceneTown::Gold.Target(), 4700);
+    // Killed before the town was written: the record is still there and the file unchanged,
+    // so the next start applies the result once more to the old town, not twice.
+    Restart();
+    ASSERT_TRUE(StartTown());
+    EXPECT_EQ(SceneTown::Gold.Target(), 4700);
+    EXPECT_TRUE(prefs::gameKilled.Has());
+    Step(0.5f, 3);  // the town is written a second after loading; only then the record goes
+    EXPECT_FALSE(prefs::gameKilled.Has());
+    EXPECT_NE(ReadFile(ConfigPath()).find("<BattleResult value=\"42@1000\""), std::string::npos);
+    // Were the record left behind by a kill after the write, the mark would keep it out.
+    prefs::gameKilled.Set("7/-300/150//42@1000");
+    PlayerPrefs::Save();
+    Restart();
+    ASSERT_TRUE(StartTown());
+    EXPECT_EQ(SceneTown::Gold.Target(), 4700);
+    EXPECT_EQ(SceneTown::emtiyaz.Target(), 47);
+}
+
 TEST_F(SceneTownTest, AHandOverThatDoesNotReadIsDropped) {
     WriteFile(ConfigPath(), SmallTown());
     prefs::gameKilled.Set("7/oops/150/");
