@@ -98,14 +98,7 @@ SceneBattle* BuildBattleScene(const BattleSceneOptions& options) {
     battletown::SetUpLayers();
     FillPool();
 
-    GameObject* groundObject = GameObject::Create("Ground");
-    groundObject->SetActive(false);  // sized before it wakes
-    BEGround* ground = groundObject->AddComponent<BEGround>();
-    ground->GridSize = Vec2(32, 32);
-    GameObject* buildings = GameObject::Create("Buildings", groundObject);
-    ground->trDecoRoot = &buildings->transform();
-    groundObject->SetActive(true);
-    if (options.display) BuildGroundLook(*ground);
+    BEGround* ground = BuildSceneGround(options.display);
 
     GameObject::Create("BEUnitManager")->AddComponent<BEUnitManager>();
     GameObject::Create("aiattacker")->AddComponent<aiattacker>();

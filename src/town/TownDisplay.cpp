@@ -168,6 +168,18 @@ void BuildTownDisplay() {
     StorageButton(canvas->FindChild("LabelElixir"), info, 2);
 }
 
+BEGround* BuildSceneGround(bool display) {
+    GameObject* groundObject = GameObject::Create("Ground");
+    groundObject->SetActive(false);  // sized before it wakes
+    BEGround* ground = groundObject->AddComponent<BEGround>();
+    ground->GridSize = Vec2(32, 32);
+    GameObject* buildings = GameObject::Create("Buildings", groundObject);
+    ground->trDecoRoot = &buildings->transform();
+    groundObject->SetActive(true);
+    if (display) BuildGroundLook(*ground);
+    return ground;
+}
+
 void BuildGroundLook(BEGround& ground) {
     GameObject* go = ground.gameObject();
     const Vec2 size(static_cast<float>(ground.width()), static_cast<float>(ground.height()));

@@ -10,5 +10,7 @@ class BEGround;
 void BuildTownDisplay();
 // Grass, the lighter town area with its tile grid, under the ground's buildings.
 void BuildGroundLook(BEGround& ground);
+// The scene's 32×32 ground "Ground" with its "Buildings" root, and its look when `display`.
+BEGround* BuildSceneGround(bool display);
 
 }  // namespace hw

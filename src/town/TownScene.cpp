@@ -38,14 +38,7 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
     audioManager::CreateInScene();
     GameObject::Create("backmusic")->AddComponent<backmusic>()->playName = "musicTown";
 
-    GameObject* groundObject = GameObject::Create("Ground");
-    groundObject->SetActive(false);  // sized before it wakes
-    BEGround* ground = groundObject->AddComponent<BEGround>();
-    ground->GridSize = Vec2(32, 32);
-    GameObject* buildings = GameObject::Create("Buildings", groundObject);
-    ground->trDecoRoot = &buildings->transform();
-    groundObject->SetActive(true);
-    if (options.display) BuildGroundLook(*ground);
+    BEGround* ground = BuildSceneGround(options.display);
 
     GameObject::Create("BETime")->AddComponent<BETime>();
     BEWorkerManager* workers =
