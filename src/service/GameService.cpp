@@ -21,15 +21,15 @@ ServiceAnswer Forbidden() {
     return Text("forbidden", 403);
 }
 
-std::string Num(std::int64_t v) {
+}  // namespace
+
+std::string GameService::Num(std::int64_t v) {
     return std::to_string(v);
 }
 
-std::int64_t ToInt(const std::optional<std::string>& v) {
+std::int64_t GameService::ToInt(const std::optional<std::string>& v) {
     return v ? std::stoll(*v) : 0;
 }
-
-}  // namespace
 
 GameService::GameService(ServiceSettings settings, StorePool::Factory open,
                          std::function<std::int64_t()> now)

@@ -77,6 +77,9 @@ class GameService {
     std::string LeagueAnswer(Store& db, const Account& a);
     std::int64_t TakeRewards(Store& db, std::int64_t accountId);
     std::int64_t GroupForNewAccount(Store& db);
+    // A number as a statement parameter, and a number column back (0 for a NULL).
+    static std::string Num(std::int64_t v);
+    static std::int64_t ToInt(const std::optional<std::string>& v);
 
     ServiceSettings settings_;
     StorePool pool_;

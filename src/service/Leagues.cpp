@@ -8,14 +8,6 @@ namespace hw::service {
 
 namespace {
 
-std::string Num(std::int64_t v) {
-    return std::to_string(v);
-}
-
-std::int64_t ToInt(const std::optional<std::string>& v) {
-    return v ? std::stoll(*v) : 0;
-}
-
 // Group numbers carry their league, so a regrouped league never shares a number with another.
 constexpr std::int64_t kGroupsPerLeague = 1000000;
 
