@@ -17,6 +17,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/io/UtcClock.h"
+#include "support/ScriptRun.h"
 #include "support/TempFolder.h"
 #include "town/Building.h"
 #include "town/SceneTown.h"
@@ -60,18 +61,10 @@ class AttackScript : public ::testing::Test {
     void Play(const std::string& lines, const std::function<void()>& look) {
         const std::string script = temp_.path() + "/attack.txt";
         std::ofstream(script) << lines;
-        AppOptions o;
-        std::string error;
-        ASSERT_TRUE(ParseAppOptions({"--input", script, "--offscreen", "--data", data_}, o, error))
-            << error;
         Files::SetDocumentsFolder(data_);
         SceneTown::ResetStatics();
         Random::InitState(7);
-        AppHost host(o);
-        RegisterGameComponents();
-        RegisterGameScenes();
-        ASSERT_EQ(host.Run("Town"), 0);
-        look();
+        test::PlayScript(script, data_, look);
     }
 
     test::TempFolder temp_{"attack"};

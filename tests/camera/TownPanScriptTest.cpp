@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/host/AppHost.h"
 #include "platform/io/Files.h"
+#include "support/ScriptRun.h"
 #include "support/TempFolder.h"
 #include "town/SceneTown.h"
 
@@ -32,23 +33,16 @@ TEST(TownPanScript, ADragAndTheWheelMoveTheTownView) {
                              "move 900 300\nwheel 3      # zoom in about the cursor\n"
                              "shot "
                           << after << "\n";
-    AppOptions o;
-    std::string error;
-    ASSERT_TRUE(ParseAppOptions({"--input", script, "--offscreen", "--data", temp.path() + "/data"},
-                                o, error))
-        << error;
-    AppHost host(o);
-    RegisterGameComponents();
-    RegisterGameScenes();
-    ASSERT_EQ(host.Run("Town"), 0);
-    BECameraRTS* cam = BECameraRTS::instance;
-    ASSERT_NE(cam, nullptr);
-    EXPECT_EQ(cam->Listner, static_cast<BECameraRTSListner*>(SceneTown::instance));
-    EXPECT_GT(glm::length(cam->trCameraRoot->position()), 1.0f);
-    EXPECT_FLOAT_EQ(cam->zoomCurrent, 12 - 3 * 0.5f);
-    auto a = Files::ReadAll(before), b = Files::ReadAll(after);
-    ASSERT_TRUE(a && b);
-    EXPECT_NE(*a, *b);
+    test::PlayScript(script, temp.path() + "/data", [&] {
+        BECameraRTS* cam = BECameraRTS::instance;
+        ASSERT_NE(cam, nullptr);
+        EXPECT_EQ(cam->Listner, static_cast<BECameraRTSListner*>(SceneTown::instance));
+        EXPECT_GT(glm::length(cam->trCameraRoot->position()), 1.0f);
+        EXPECT_FLOAT_EQ(cam->zoomCurrent, 12 - 3 * 0.5f);
+        auto a = Files::ReadAll(before), b = Files::ReadAll(after);
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(*a, *b);
+    });
 }
 
 }  // namespace

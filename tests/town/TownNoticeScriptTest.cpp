@@ -11,6 +11,7 @@
 #include "platform/host/AppHost.h"
 #include "platform/io/Files.h"
 #include "platform/ui/Text.h"
+#include "support/ScriptRun.h"
 #include "support/TempFolder.h"
 #include "town/SceneTown.h"
 
@@ -39,30 +40,23 @@ TEST(TownNoticeScript, ADamagedBuildingIsToldInTheWindowAndTheRestPlays) {
     const std::string shot = "artefacts/town-damaged-notice.png";
     const std::string script = temp.path() + "/notice.txt";
     std::ofstream(script) << "wait 10\nshot " << shot << "\nwait 90\n";
-    AppOptions o;
-    std::string error;
-    ASSERT_TRUE(ParseAppOptions({"--input", script, "--offscreen", "--data", data}, o, error))
-        << error;
-    AppHost host(o);
-    RegisterGameComponents();
-    RegisterGameScenes();
-    ASSERT_EQ(host.Run("Town"), 0);
-
-    ASSERT_NE(SceneTown::instance, nullptr);
-    EXPECT_FALSE(SceneTown::instance->bFirstRun);
-    EXPECT_EQ(SceneTown::Gem.Target(), 321);
-    GameObject* notice = GameObject::Find("PanelOverlay")->FindChild("Notice");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->activeSelf());
-    const std::string shown = notice->FindChild("Text")->GetComponent<Text>()->text();
-    EXPECT_NE(shown.find("Config.damaged.xml"), std::string::npos) << shown;
-    EXPECT_TRUE(Files::Exists(shot));
-    // A second after loading the town was saved again, without the damaged building.
-    std::string readError;
-    auto saved = Files::ReadAll(data + "/Config.xml");
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->find("Type=\"41\""), std::string::npos);
-    EXPECT_TRUE(SceneTown::ReadsAsTown(*saved, false, readError)) << readError;
+    test::PlayScript(script, data, [&] {
+        ASSERT_NE(SceneTown::instance, nullptr);
+        EXPECT_FALSE(SceneTown::instance->bFirstRun);
+        EXPECT_EQ(SceneTown::Gem.Target(), 321);
+        GameObject* notice = GameObject::Find("PanelOverlay")->FindChild("Notice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->activeSelf());
+        const std::string shown = notice->FindChild("Text")->GetComponent<Text>()->text();
+        EXPECT_NE(shown.find("Config.damaged.xml"), std::string::npos) << shown;
+        EXPECT_TRUE(Files::Exists(shot));
+        // A second after loading the town was saved again, without the damaged building.
+        std::string readError;
+        auto saved = Files::ReadAll(data + "/Config.xml");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->find("Type=\"41\""), std::string::npos);
+        EXPECT_TRUE(SceneTown::ReadsAsTown(*saved, false, readError)) << readError;
+    });
 }
 
 }  // namespace

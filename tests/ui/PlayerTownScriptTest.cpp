@@ -20,6 +20,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/io/UtcClock.h"
+#include "support/ScriptRun.h"
 #include "support/TempFolder.h"
 #include "town/Building.h"
 #include "town/SceneTown.h"
@@ -72,22 +73,13 @@ class PlayerTownScript : public ::testing::Test {
               const std::function<void()>& look) {
         const std::string script = temp_.path() + "/" + name + ".txt";
         std::ofstream(script) << lines;
-        AppOptions o;
-        std::string error;
-        ASSERT_TRUE(ParseAppOptions(
-            {"--input", script, "--offscreen", "--data", temp_.path() + "/data"}, o, error))
-            << error;
         // The speed-up goes into the player's stored settings before the game reads them.
         Files::SetDocumentsFolder(temp_.path() + "/data");
         prefs::xtime.Set(speed);
         PlayerPrefs::Save();
         SceneTown::ResetStatics();
         Random::InitState(7);
-        AppHost host(o);
-        RegisterGameComponents();
-        RegisterGameScenes();
-        ASSERT_EQ(host.Run("Town"), 0);
-        look();
+        test::PlayScript(script, temp_.path() + "/data", look);
     }
 
     test::TempFolder temp_{"player"};
