@@ -56,6 +56,10 @@ int Whole(const pugi::xml_node& e, const char* name) {
 }
 }  // namespace
 
+BEGround* SceneBattle::Ground() const {
+    return ground ? ground : BEGround::instance;
+}
+
 int SceneBattle::TownLevel() {
     return std::clamp(prefs::townlevel.Get(), 1, 6);
 }
@@ -125,7 +129,7 @@ void SceneBattle::myStart() {
     if (GameObject* g = goLootAvailable.get()) g->SetActive(false);
     if (GameObject* g = goLootGained.get()) g->SetActive(false);
     Load();
-    if (BEGround* g = ground ? ground : BEGround::instance) g->CapacityCheck();
+    if (BEGround* g = Ground()) g->CapacityCheck();
     firstBuildingCount = static_cast<int>(Buildings.size());
     SetUpControls();
     prefs::vorgan_attack_Gold.Set(static_cast<int>(Gold.Target()));
@@ -143,7 +147,7 @@ void SceneBattle::Load() {
     }
     townfile::ReadOutcome outcome =
         townfile::ReadBest(Files::DocumentsFolder(), configFilename, UseEncryption,
-                           SceneTown::FileLimits(ground ? ground : BEGround::instance));
+                           SceneTown::FileLimits(Ground()));
     if (!outcome.town) {
         Log::Warning("SceneBattle::Load: there is no town to raid");
         return;
@@ -152,7 +156,7 @@ void SceneBattle::Load() {
 }
 
 void SceneBattle::PlaceDefender(const pugi::xml_node& root) {
-    BEGround* g = ground ? ground : BEGround::instance;
+    BEGround* g = Ground();
     InLoading = true;
     for (pugi::xml_node e : root.children()) {
         if (e.type() != pugi::node_element) continue;

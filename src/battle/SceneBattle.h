@@ -49,6 +49,8 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
     std::string prefMissle = "Prefabs/Battle/Shots/Missile";
     std::string prefSmallMissle = "Prefabs/Battle/Shots/SmallMissile";
     BEGround* ground = nullptr;
+    // The ground set above, else the scene's one.
+    BEGround* Ground() const;
     Ref<Text> textInfo, textTime, textEnemyLevel;
     Ref<GameObject> goLootAvailable, goLootGained;
 

@@ -113,7 +113,7 @@ std::vector<int> SceneBattle::CampCounts() {
     std::vector<int> sums(static_cast<std::size_t>(std::max(TBDatabase::GetArmyTypeCount(), 0)), 0);
     townfile::ReadOutcome outcome =
         townfile::ReadBest(Files::DocumentsFolder(), configFilename, UseEncryption,
-                           SceneTown::FileLimits(ground ? ground : BEGround::instance));
+                           SceneTown::FileLimits(Ground()));
     if (!outcome.town) return {};
     for (pugi::xml_node b : outcome.town->root.children("Building")) {
         if (std::string(b.attribute("Type").value()) != "8") continue;
@@ -238,7 +238,7 @@ void SceneBattle::OnButtonItem(int id) {
 }
 
 bool SceneBattle::DeployBlocked(Vec3 point) const {
-    const BEGround* g = ground ? ground : BEGround::instance;
+    const BEGround* g = Ground();
     if (!g) return false;
     // Each building keeps the tiles around it clear: its footprint and one tile on every side.
     for (Building* b : g->AllBuildings()) {
@@ -401,7 +401,7 @@ void SceneBattle::StepControls(float dt) {
             EnemyAdd();
         }
     }
-    if (BEGround* g = ground ? ground : BEGround::instance) g->setAllAttackGrid(UnitSelected != -1);
+    if (BEGround* g = Ground()) g->setAllAttackGrid(UnitSelected != -1);
 }
 
 bool SceneBattle::AttackerExhausted() const {
@@ -500,7 +500,7 @@ void SceneBattle::EndAndHandOver() {
         }
         handOver = BattleHandOver::Finish(
             BattleResult::Final(snapshot, battleId), Files::DocumentsFolder(), configFilename,
-            UseEncryption, SceneTown::FileLimits(ground ? ground : BEGround::instance));
+            UseEncryption, SceneTown::FileLimits(Ground()));
     }
     Invoke([this] { ShowResult(); }, 1);
 }
