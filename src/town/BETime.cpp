@@ -22,7 +22,6 @@ BETime* BETime::instance = nullptr;
 double BETime::timeAfterLastRun = 0;
 float BETime::deltaTime = 0;
 float BETime::PausedTime = 0;
-DateTime BETime::pausedTime;
 bool BETime::bInitialized = false;
 std::string DataOverScene::BaseName;
 
@@ -59,7 +58,6 @@ void BETime::Update() {
 
 void BETime::OnApplicationPause(bool paused) {
     if (paused) {
-        pausedTime = getrealtime();
         pausedAtSeconds = UtcClock::Seconds();
         pauseRecorded = true;
     } else if (bInitialized && pauseRecorded) {
@@ -72,7 +70,6 @@ void BETime::ResetStatics() {
     timeAfterLastRun = 0;
     deltaTime = 0;
     PausedTime = 0;
-    pausedTime = DateTime{};
     bInitialized = false;
     pauseRecorded = false;
     pausedAtSeconds = 0;

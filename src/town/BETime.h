@@ -20,8 +20,6 @@ class BETime : public Component {
     static float deltaTime;
     // Length of the last pause; consumed by the next frame.
     static float PausedTime;
-    // When the application was last paused.
-    static DateTime pausedTime;
     static bool bInitialized;
 
     int xtime = 1;  // speed multiplier as last read from the store
