@@ -13,21 +13,6 @@
 namespace hw {
 
 namespace {
-std::vector<int> ParseCounts(const std::string& text) {
-    std::vector<int> counts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t at = text.find(',', start);
-        const std::string part =
-            text.substr(start, at == std::string::npos ? std::string::npos : at - start);
-        auto n = townfile::ParseWhole(part.c_str());
-        counts.push_back(n ? static_cast<int>(std::clamp<long long>(*n, 0, 1 << 30)) : 0);
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return counts;
-}
-
 std::string JoinCounts(const std::vector<int>& counts) {
     std::string out;
     for (std::size_t i = 0; i < counts.size(); ++i)
@@ -44,21 +29,41 @@ void AddTo(pugi::xml_node e, double delta) {
 // Takes the lost troops off the camps, the first camp in the file first.
 void TakeLosses(pugi::xml_node root, std::vector<int> left) {
     const int types = std::max(TBDatabase::GetArmyTypeCount(), static_cast<int>(left.size()));
-    for (pugi::xml_node b : root.children("Building")) {
-        if (std::string(b.attribute("Type").value()) != "8") continue;
-        for (pugi::xml_node u : b.children("Unit")) {
-            std::vector<int> counts = ParseCounts(u.attribute("value").value());
-            counts.resize(static_cast<std::size_t>(types), 0);
-            for (std::size_t i = 0; i < left.size(); ++i) {
-                const int taken = std::min(counts[i], left[i]);
-                counts[i] -= taken;
-                left[i] -= taken;
-            }
-            u.attribute("value").set_value(JoinCounts(counts).c_str());
+    for (pugi::xml_node u : BattleHandOver::CampUnits(root)) {
+        std::vector<int> counts = BattleHandOver::ParseCounts(u.attribute("value").value());
+        counts.resize(static_cast<std::size_t>(types), 0);
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            const int taken = std::min(counts[i], left[i]);
+            counts[i] -= taken;
+            left[i] -= taken;
         }
+        u.attribute("value").set_value(JoinCounts(counts).c_str());
     }
 }
 }  // namespace
+
+std::vector<int> BattleHandOver::ParseCounts(const std::string& text) {
+    std::vector<int> counts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t at = text.find(',', start);
+        const std::string part =
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start);
+        auto n = townfile::ParseWhole(part.c_str());
+        counts.push_back(n ? static_cast<int>(std::clamp<long long>(*n, 0, 1 << 30)) : 0);
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return counts;
+}
+
+std::vector<pugi::xml_node> BattleHandOver::CampUnits(pugi::xml_node root) {
+    std::vector<pugi::xml_node> lists;
+    for (pugi::xml_node b : root.children("Building"))
+        if (std::string(b.attribute("Type").value()) == "8")
+            for (pugi::xml_node u : b.children("Unit")) lists.push_back(u);
+    return lists;
+}
 
 std::string BattleResult::RecordText() const {
     return std::to_string(medals) + "/" + townfile::NumberText(gold) + "/" +

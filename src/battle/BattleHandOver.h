@@ -10,6 +10,7 @@
 //  - A town load that finds the record and a town file already marked with the record's id
 //    knows the result is in the file and drops the record instead of applying it again.
 //  - A town file that does not read is never written: the record stays for the next start.
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ class BattleHandOver {
     static WriteBack Finish(const BattleResult& r, const std::string& folder,
                             const std::string& fileName, bool packed, const TownLimits& limits,
                             int steps = 3);
+
+    // The "Unit" elements of the army camps in a town document, in file order, and the counts of
+    // one such list, one per troop type (a count that does not read is 0).
+    static std::vector<pugi::xml_node> CampUnits(pugi::xml_node root);
+    static std::vector<int> ParseCounts(const std::string& text);
 
     // The id a record carries (empty for records without one).
     static std::string RecordId(const std::string& recordText);

@@ -2,6 +2,7 @@
 
 #include "battle/BEUnitManager.h"
 #include "battle/BattleControls.h"
+#include "battle/BattleReplay.h"
 #include "battle/BattleTown.h"
 #include "battle/SceneBattle.h"
 #include "camera/BECameraRTS.h"
@@ -112,6 +113,11 @@ SceneBattle* BuildBattleScene(const BattleSceneOptions& options) {
     battle->seed = options.seed ? *options.seed
                                 : static_cast<std::uint64_t>(Random::Range(0, 1 << 30)) << 30 |
                                       static_cast<std::uint64_t>(Random::Range(0, 1 << 30));
+    battle->replay = options.replay ? options.replay : BattleReplay::TakePending();
+    if (battle->replay) {
+        if (battle->replay->seed) battle->seed = *battle->replay->seed;
+        battle->writeResult = false;  // watching a battle again changes nothing
+    }
     if (options.display) BuildBattleDisplay(*battle);
     controller->SetActive(true);
     return battle;

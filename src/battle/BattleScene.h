@@ -3,15 +3,20 @@
 // display (when shown), the ground with its building root, the unit register, the raiders and
 // last the battle controller. Raid mode is read from the stored "aitype" when the scene starts.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace hw {
 
 class SceneBattle;
+struct BattleReplay;
 
 struct BattleSceneOptions {
     bool display = true;                // camera, heads-up display and the look of the ground
     std::optional<std::uint64_t> seed;  // of the battle's random streams; none: a fresh one
+    // A battle to play back (its seed wins over `seed`); none: the replay the Replay button
+    // left pending, if any, else a new battle.
+    std::shared_ptr<const BattleReplay> replay;
 };
 
 // Answers the controller, or none when the definitions could not be read.

@@ -61,6 +61,7 @@ BEGround* SceneBattle::Ground() const {
 }
 
 int SceneBattle::TownLevel() {
+    if (instance && instance->replay) return std::clamp(instance->replay->townLevel, 1, 6);
     return std::clamp(prefs::townlevel.Get(), 1, 6);
 }
 
@@ -105,12 +106,17 @@ void SceneBattle::OnDestroy() {
 
 void SceneBattle::Start() {
     Time::setTimeScale(1);
-    if (prefs::aitype.Get() != 0) {
+    if (writeResult) BattleReplay::lastWritten.clear();  // this battle is the one to replay next
+    record.seed = seed;
+    record.townLevel = TownLevel();
+    record.definitions = BattleReplay::DefinitionsHash();
+    if (replay ? !replay->raid : prefs::aitype.Get() != 0) {
         // An attack: the generated town, then the common set-up.
         StartAttack();
         return;
     }
     isattacker = true;
+    record.raid = true;
     timeStart = 3;
     // The raiders: difficulty from the town-hall level, a little lower at random.
     const int level = TownLevel();
@@ -145,9 +151,13 @@ void SceneBattle::Load() {
         incomexml.reset();
         return;
     }
-    townfile::ReadOutcome outcome =
-        townfile::ReadBest(Files::DocumentsFolder(), configFilename, UseEncryption,
-                           SceneTown::FileLimits(Ground()));
+    if (replay) {
+        // The town as it stood when the battle was recorded, not as it stands now.
+        if (replay->town) PlaceDefender(replay->town->child("Map"));
+        return;
+    }
+    townfile::ReadOutcome outcome = townfile::ReadBest(
+        Files::DocumentsFolder(), configFilename, UseEncryption, SceneTown::FileLimits(Ground()));
     if (!outcome.town) {
         Log::Warning("SceneBattle::Load: there is no town to raid");
         return;
@@ -156,6 +166,9 @@ void SceneBattle::Load() {
 }
 
 void SceneBattle::PlaceDefender(const pugi::xml_node& root) {
+    auto kept = std::make_shared<pugi::xml_document>();
+    kept->append_copy(root).set_name("Map");
+    record.town = kept;
     BEGround* g = Ground();
     InLoading = true;
     for (pugi::xml_node e : root.children()) {
@@ -191,7 +204,7 @@ void SceneBattle::PlaceDefender(const pugi::xml_node& root) {
 void SceneBattle::GameStart() {
     if (InGame) return;
     InGame = true;
-    if (!isattacker) prefs::heattacked.Set(1);  // the next raid comes sooner
+    if (!isattacker && writeResult) prefs::heattacked.Set(1);  // the next raid comes sooner
     if (GameObject* g = nextGameButton.get()) g->SetActive(false);
     if (Text* t = textInfo.get()) t->setText(Localisation::GetString("battle_end_time"));
     if (GameObject* g = goLootAvailable.get()) g->SetActive(true);

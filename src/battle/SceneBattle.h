@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "battle/BattleHandOver.h"
+#include "battle/BattleInput.h"
+#include "battle/BattleReplay.h"
 #include "battle/BattleScore.h"
 #include "camera/BECameraRTSListner.h"
 #include "platform/core/Math.h"
@@ -29,16 +31,6 @@ class BattleUnit;
 class Building;
 class GameObject;
 class Text;
-
-// One thing the player did, applied on the battle step it is recorded with (a replay applies it
-// on the same step again).
-struct BattleInput {
-    enum class Kind { SelectUnit, SelectItem, Point, Drop, Item, HoldStart, HoldEnd, Retreat };
-    Kind kind = Kind::Point;
-    int index = -1;
-    Vec3 point{0};
-    std::int64_t step = 0;
-};
 
 class SceneBattle : public SceneBase, public BECameraRTSListner {
     HW_COMPONENT(SceneBattle)
@@ -129,13 +121,21 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
     std::string battleId;
     BattleSnapshot snapshot;  // taken when the battle ends
     BattleHandOver::WriteBack handOver = BattleHandOver::WriteBack::NoFile;
-    // What the player did, by step; a replay plays replayInputs instead of taking any.
-    std::vector<BattleInput> recordedInputs, replayInputs;
-    bool replaying = false;
+    // What the player did, by step.
+    std::vector<BattleInput> recordedInputs;
+    // The battle played back (set before the scene starts): its start state stands in for the
+    // town's, its inputs for the player's, and nothing is written back. None in a new battle.
+    std::shared_ptr<const BattleReplay> replay;
+    bool replaying() const { return replay != nullptr; }
+    // This battle as it is kept: filled in as it is set up, played and ended.
+    BattleReplay record;
+    // What the battle ended with (the state hash taken at the moment it ended).
+    BattleOutcome outcome;
 
     void StartAttack();
     void SetUpControls();
     void LoadArmy();
+    // The troops in the camps of the town file, per troop type.
     std::vector<int> CampCounts();
     void AddButtonUnit(int ID, int Count);
     void AddButtonItem(int ID, bool UseCooltime);
@@ -160,7 +160,8 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
     void setStars();
     void EndAndHandOver();
     void ShowResult();
-    static void ReplayLast();
+    // Plays the last battle kept again, or tells the player why it cannot.
+    static bool ReplayLast();
 
     void OnTouchDown(Ray ray) override;
     void OnTouchUp(Ray ray) override;
@@ -173,6 +174,8 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
 
   private:
     void PointAt(Ray ray);
+    Vec3 touchPoint_{0};  // the ground point under the finger; inputs carry it to their step
+    void KeepRecord();
     GameObject* MakeButtonObject(GameObject* parent, int n, bool item);
     std::vector<BattleInput> pendingInputs_;
     std::size_t replayNext_ = 0;

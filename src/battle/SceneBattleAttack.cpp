@@ -10,6 +10,7 @@
 #include "battle/BattleButton.h"
 #include "battle/BattleHandOver.h"
 #include "battle/BattleRandom.h"
+#include "battle/BattleState.h"
 #include "battle/SceneBattle.h"
 #include "battle/UIDialogBattleResult.h"
 #include "camera/BECameraRTS.h"
@@ -46,7 +47,8 @@ std::string Amount(double v) {
 
 void SceneBattle::StartAttack() {
     isattacker = false;
-    if (GameObject* g = nextGameButton.get()) g->SetActive(true);
+    // A replay costs nothing and has no next opponent.
+    if (GameObject* g = nextGameButton.get()) g->SetActive(!replay);
     if (Text* t = textInfo.get()) t->setText(Localisation::GetString("battle_pre_start"));
     // The troop row takes the bottom of the screen in an attack; retreat goes above its start.
     if (GameObject* g = goButtonRetreat.get())
@@ -57,12 +59,18 @@ void SceneBattle::StartAttack() {
         if (GameObject* caption = panel ? panel->FindChild("Caption") : nullptr)
             if (Text* t = caption->GetComponent<Text>()) t->setText(Localisation::GetString(id));
     const float cost = prefs::warcost.Get();
-    setTownCost(cost);
+    if (writeResult) setTownCost(cost);
     if (Text* t = nextWarCost.get()) t->setText("-" + Amount(cost));
     aibuilder builder;
     builder.THLevel = TownLevel();
     builder.random = &BattleRandom::rules;
-    incomexml = std::shared_ptr<pugi::xml_document>(builder.Build(prefs::maxcapacity.Get()));
+    record.maxCapacity = replay ? replay->maxCapacity : prefs::maxcapacity.Get();
+    // Generated even in a replay, so the rule stream stands where it stood after it.
+    incomexml = std::shared_ptr<pugi::xml_document>(builder.Build(record.maxCapacity));
+    if (replay && replay->town) {
+        incomexml = std::make_shared<pugi::xml_document>();
+        incomexml->append_copy(replay->town->child("Map"));
+    }
     myStart();
 }
 
@@ -102,7 +110,12 @@ void SceneBattle::SetUpControls() {
     } else {
         SelectFirstUnit();
     }
-    battleId = std::to_string(seed) + "@" + std::to_string(BETime::getrealtime().ToSeconds());
+    battleId = replay && !replay->id.empty()
+                   ? replay->id
+                   : std::to_string(seed) + "@" + std::to_string(BETime::getrealtime().ToSeconds());
+    record.id = battleId;
+    record.camps.clear();
+    for (const auto& u : Units) record.camps.push_back(u->CountMax);
     if (writeResult) {
         InvokeRepeating([this] { saveBattle(); }, 1, 5);
     }
@@ -111,32 +124,23 @@ void SceneBattle::SetUpControls() {
 
 std::vector<int> SceneBattle::CampCounts() {
     std::vector<int> sums(static_cast<std::size_t>(std::max(TBDatabase::GetArmyTypeCount(), 0)), 0);
-    townfile::ReadOutcome outcome =
-        townfile::ReadBest(Files::DocumentsFolder(), configFilename, UseEncryption,
-                           SceneTown::FileLimits(Ground()));
+    townfile::ReadOutcome outcome = townfile::ReadBest(
+        Files::DocumentsFolder(), configFilename, UseEncryption, SceneTown::FileLimits(Ground()));
     if (!outcome.town) return {};
-    for (pugi::xml_node b : outcome.town->root.children("Building")) {
-        if (std::string(b.attribute("Type").value()) != "8") continue;
-        for (pugi::xml_node u : b.children("Unit")) {
-            const std::string list = u.attribute("value").value();
-            std::size_t start = 0, i = 0;
-            while (i < sums.size()) {
-                const std::size_t at = list.find(',', start);
-                const std::string part =
-                    list.substr(start, at == std::string::npos ? std::string::npos : at - start);
-                auto n = townfile::ParseWhole(part.c_str());
-                if (n && *n > 0)
-                    sums[i] = static_cast<int>(std::min<long long>(sums[i] + *n, 1 << 20));
-                ++i;
-                if (at == std::string::npos) break;
-                start = at + 1;
-            }
-        }
+    for (pugi::xml_node u : BattleHandOver::CampUnits(outcome.town->root)) {
+        const std::vector<int> counts = BattleHandOver::ParseCounts(u.attribute("value").value());
+        for (std::size_t i = 0; i < sums.size() && i < counts.size(); ++i)
+            sums[i] = std::min(sums[i] + counts[i], 1 << 20);
     }
     return sums;
 }
 
 void SceneBattle::LoadArmy() {
+    if (replay) {
+        for (std::size_t t = 0; t < replay->camps.size(); ++t)
+            AddButtonUnit(static_cast<int>(t), replay->camps[t]);
+        return;
+    }
     if (prefs::tutfinished.Get() == 3) {
         for (int t = 0; t < TBDatabase::GetArmyTypeCount(); ++t) AddButtonUnit(t, 2);
         alert::showalert(Localisation::GetString("alarm_begin_war"));
@@ -293,10 +297,12 @@ void SceneBattle::UseItemAt(Vec3 point) {
 
 void SceneBattle::PointAt(Ray ray) {
     lastray = ray;
-    // The ground plane through the origin.
+    // The ground plane through the origin. The battle's own point (vPosClicked) moves only on
+    // its steps, with the input that carries this one there.
     if (std::abs(ray.direction.y) > 1e-6f) {
         const float t = -ray.origin.y / ray.direction.y;
-        if (t > 0) vPosClicked = ray.origin + ray.direction * t;
+        const Vec3 p = ray.origin + ray.direction * t;
+        if (t > 0 && std::isfinite(p.x) && std::isfinite(p.z)) touchPoint_ = p;
     }
 }
 
@@ -343,8 +349,8 @@ void SceneBattle::OnMouseWheel(float) {}
 // --- inputs on the battle's steps ------------------------------------------------------------
 
 void SceneBattle::Input(BattleInput::Kind kind, int index) {
-    if (replaying) return;  // a replay plays its own
-    pendingInputs_.push_back({kind, index, vPosClicked, 0});
+    if (replay) return;  // a replay plays its own
+    pendingInputs_.push_back({kind, index, touchPoint_, 0});
 }
 
 void SceneBattle::ApplyInput(const BattleInput& in) {
@@ -381,9 +387,9 @@ void SceneBattle::ApplyInput(const BattleInput& in) {
 }
 
 void SceneBattle::StepControls(float dt) {
-    if (replaying) {
-        while (replayNext_ < replayInputs.size() && replayInputs[replayNext_].step <= steps)
-            pendingInputs_.push_back(replayInputs[replayNext_++]);
+    if (replay) {
+        while (replayNext_ < replay->inputs.size() && replay->inputs[replayNext_].step <= steps)
+            pendingInputs_.push_back(replay->inputs[replayNext_++]);
     }
     std::vector<BattleInput> inputs;
     inputs.swap(pendingInputs_);
@@ -420,7 +426,7 @@ bool SceneBattle::AttackerExhausted() const {
 void SceneBattle::OnButtonRetreat() {
     audioManager::play("uiClick");
     if (GameEnd) return;
-    if (!InGame) {
+    if (!InGame || replay) {  // leaving a replay ends nothing
         loadscene::LoadWithFade("Town");
         return;
     }
@@ -491,16 +497,27 @@ void SceneBattle::EndAndHandOver() {
         Log::Info("Skipped Battle");
         prefs::vorgan_attack_Medal.Set(snapshot.medals);
     }
+    outcome.stars = snapshot.stars;
+    outcome.percent = snapshot.percent;
+    outcome.medals = snapshot.medals;
+    outcome.gold = static_cast<long long>(std::floor(snapshot.plunderGold));
+    outcome.elixir = static_cast<long long>(std::floor(snapshot.plunderElixir));
+    outcome.steps = steps;
+    outcome.stateHash = BattleStateHash(*this);
     if (GameObject* g = goButtonRetreat.get()) g->SetActive(false);
     if (Text* t = textInfo.get()) t->setText("");
     if (Text* t = textTime.get()) t->setText("");
+    if (replay && replay->outcome && !(*replay->outcome == outcome))
+        Log::Warning("SceneBattle: the replay ended otherwise than the battle (" +
+                     outcome.Describe() + " instead of " + replay->outcome->Describe() + ")");
     if (writeResult) {
+        KeepRecord();
         if (!snapshot.raid && snapshot.gemBonus > 0 && prefs::tutfinished.Get() >= 12) {
             prefs::AddGem.Set(snapshot.gemBonus);
         }
-        handOver = BattleHandOver::Finish(
-            BattleResult::Final(snapshot, battleId), Files::DocumentsFolder(), configFilename,
-            UseEncryption, SceneTown::FileLimits(Ground()));
+        handOver = BattleHandOver::Finish(BattleResult::Final(snapshot, battleId),
+                                          Files::DocumentsFolder(), configFilename, UseEncryption,
+                                          SceneTown::FileLimits(Ground()));
     }
     Invoke([this] { ShowResult(); }, 1);
 }
@@ -517,8 +534,29 @@ void SceneBattle::ShowResult() {
 
 namespace hw {
 
-void SceneBattle::ReplayLast() {
-    Log::Info("SceneBattle: replays are not kept yet");
+void SceneBattle::KeepRecord() {
+    record.inputs = recordedInputs;
+    record.outcome = outcome;
+    BattleReplay::lastWritten = record.Write(Files::DocumentsFolder());
+}
+
+bool SceneBattle::ReplayLast() {
+    std::string error;
+    bool otherDefinitions = false;
+    std::unique_ptr<BattleReplay> r;
+    if (BattleReplay::lastWritten.empty())
+        error = "no battle was kept to replay";
+    else
+        r = BattleReplay::Read(BattleReplay::lastWritten, error, &otherDefinitions);
+    if (!r) {
+        Log::Warning("SceneBattle: " + error);
+        alert::showalert(Localisation::GetString(otherDefinitions ? "replay_other_version"
+                                                                  : "replay_unreadable"));
+        return false;
+    }
+    BattleReplay::SetPending(std::move(r));
+    loadscene::LoadWithFade("Battle");
+    return true;
 }
 
 }  // namespace hw

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/BattleReplay.h"
 #include "battle/BattleScore.h"
 #include "battle/SceneBattle.h"
 #include "definitions/ArmyType.h"
@@ -54,7 +55,6 @@ UIDialogBattleResult* UIDialogBattleResult::Create() {
         MakeButton(panel, "ButtonReplay", Localisation::GetString("battle_result_replay"),
                    At(Anchor::Bottom, {-110, 22}, {200, 60}), [d] { d->OnButtonReplay(); })
             ->gameObject();
-    d->goReplay->SetActive(false);  // shown once the battle's replay is kept
     f.root->SetActive(false);
     return d;
 }
@@ -73,6 +73,9 @@ void UIDialogBattleResult::Show(bool _GameWin, int _stars) {
     instance->GameWin = _GameWin;
     instance->Reset(SceneBattle::instance->snapshot);
     instance->gameObject()->SetActive(true);
+    // Only a battle that was kept can be watched again.
+    if (GameObject* replay = instance->goReplay.get())
+        replay->SetActive(!BattleReplay::lastWritten.empty());
     instance->ShowProcess();
     if (GameObject* stars = instance->starsParent.get())
         for (int i = 0; i < stars->childCount(); ++i) stars->child(i)->SetActive(i < _stars);
@@ -152,9 +155,9 @@ void UIDialogBattleResult::OnButtonOk() {
 
 void UIDialogBattleResult::OnButtonReplay() {
     audioManager::play("uiClick");
+    if (!SceneBattle::ReplayLast()) return;  // the player is told why; the result stays
     UIDialogMessage::isModalShow = false;
     Time::setTimeScale(1);
-    SceneBattle::ReplayLast();
 }
 
 }  // namespace hw

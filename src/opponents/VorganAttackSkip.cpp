@@ -15,7 +15,8 @@ void VorganAttackSkip::Start() {
 
 bool VorganAttackSkip::offered() const {
     const SceneBattle* battle = SceneBattle::instance;
-    return attack && battle && battle->isattacker && battle->InGame && !battle->GameEnd;
+    return attack && battle && battle->isattacker && battle->InGame && !battle->GameEnd &&
+           !battle->replaying();
 }
 
 void VorganAttackSkip::Update() {

@@ -43,13 +43,6 @@ class AttackTest : public BattleTest {
         Step(0.02f);
         return battle_;
     }
-    static Ray Down(Vec3 at) { return Ray{at + Vec3(0, 10, 0), Vec3(0, -1, 0)}; }
-    void Tap(Vec3 at) {
-        battle_->OnTouchDown(Down(at));
-        battle_->OnTouchUp(Down(at));
-        battle_->OnTouch(Down(at));
-        Steps(1);
-    }
     int Dropped() { return BEUnitManager::instance->GetLiveUnitCount(); }
     const Vec3 open{-22, 0, -22};  // well outside the town
 };

@@ -102,6 +102,15 @@ class BattleTest : public TownTest {
     // Battle steps of 0.02 s, one per frame.
     void Steps(int n) { Step(0.02f, n); }
 
+    // A finger straight above a ground point, and a tap there as the camera reports it.
+    static Ray Down(Vec3 at) { return Ray{at + Vec3(0, 10, 0), Vec3(0, -1, 0)}; }
+    void Tap(Vec3 at) {
+        battle_->OnTouchDown(Down(at));
+        battle_->OnTouchUp(Down(at));
+        battle_->OnTouch(Down(at));
+        Steps(1);
+    }
+
     std::unique_ptr<PhysicsWorld> physics_;
     SceneBattle* battle_ = nullptr;
 };
