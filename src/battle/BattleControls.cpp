@@ -14,6 +14,7 @@ void BuildBattleControls(SceneBattle& battle, GameObject* top) {
     SceneBattle* b = &battle;
     battle.trRootButtonUnit = MakeObject(top, "Units", Fill(0));
     battle.trRootButtonItem = MakeObject(top, "Items", Fill(0));
+    BuildRewardList(battle, top);
     // Energy for the items, over the item row.
     Image* energy = MakePanel(top, "Energy", At(Anchor::BottomRight, {-16, 232}, {212, 36}));
     battle.textEnergy = MakeText(energy->gameObject(), "Text", "", 18, Fill(8, 0, 8, 0));

@@ -7,5 +7,7 @@ class GameObject;
 class SceneBattle;
 
 void BuildBattleControls(SceneBattle& battle, GameObject* overlay);
+// The panel of the loot on offer before the battle starts (goReward).
+void BuildRewardList(SceneBattle& battle, GameObject* overlay);
 
 }  // namespace hw

@@ -136,6 +136,7 @@ void SceneBattle::myStart() {
     if (GameObject* g = goLootGained.get()) g->SetActive(false);
     Load();
     if (BEGround* g = Ground()) g->CapacityCheck();
+    ShowRewardList();
     firstBuildingCount = static_cast<int>(Buildings.size());
     SetUpControls();
     prefs::vorgan_attack_Gold.Set(static_cast<int>(Gold.Target()));
@@ -207,6 +208,7 @@ void SceneBattle::GameStart() {
     if (!isattacker && writeResult) prefs::heattacked.Set(1);  // the next raid comes sooner
     if (GameObject* g = nextGameButton.get()) g->SetActive(false);
     if (Text* t = textInfo.get()) t->setText(Localisation::GetString("battle_end_time"));
+    if (GameObject* g = goReward.get()) g->SetActive(false);
     if (GameObject* g = goLootAvailable.get()) g->SetActive(true);
     if (GameObject* g = goLootGained.get()) g->SetActive(true);
 }

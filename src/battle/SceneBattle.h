@@ -105,6 +105,7 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
     // --- the attack side (SceneBattleAttack.cpp) ---
     Ref<Text> textButtonRetreat, textEnergy, nextWarCost, textStars;
     Ref<GameObject> goReward, goButtonRetreat, nextGameButton, goStars;
+    Ref<GameObject> trRootRewardList;  // the entries of goReward, the loot on offer
     Ref<GameObject> trRootButtonUnit, trRootButtonItem;
     std::vector<std::shared_ptr<BattleUnit>> Units;  // one troop button per troop type
     std::vector<std::shared_ptr<BattleItem>> Items;  // the bomb and the multi-missile
@@ -132,6 +133,10 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
     // What the battle ended with (the state hash taken at the moment it ended).
     BattleOutcome outcome;
 
+    // The loot list before the battle (SceneBattleReward.cpp): one entry of currency ID's icon
+    // and the amount Value; ShowRewardList fills it with the Gold and Elixir on offer.
+    void AddRewardItem(int ID, double Value);
+    void ShowRewardList();
     void StartAttack();
     void SetUpControls();
     void LoadArmy();

@@ -81,6 +81,9 @@ inline constexpr IntPref vorgan_attack_Medal{"vorgan_attack_Medal", 0};
 
 // Gem bonus of the last won battle, waiting to be paid out.
 inline constexpr IntPref AddGem{"AddGem", 0};
+// The number of the Gem payout under way, matched against the town file's own mark of the
+// last payout it holds (see RewardFixer); absent when none is under way.
+inline constexpr IntPref AddGemPayout{"AddGemPayout", 0};
 
 // Live troop units per type in the running scene: "unit_0" … "unit_15".
 inline constexpr int kUnitKeyCount = 16;

@@ -42,6 +42,7 @@ constexpr int kTownHall = 0;
 constexpr int kWorkerHut = 1;
 constexpr int kScenery = 10;
 constexpr double kNumberMax = 100000000;
+constexpr const char* kGemPayoutMark = "GemPayout";
 
 template <class T>
 T* FindOn(const char* path) {
@@ -293,6 +294,7 @@ std::string SceneTown::SaveText() const {
     add("Shield", townfile::NumberText(Shield.Target()));
     add("emtiyaz", townfile::NumberText(emtiyaz.Target()));
     if (!battleMark_.empty()) add("BattleResult", battleMark_);
+    if (gemPayout != 0) add(kGemPayoutMark, std::to_string(gemPayout));
     if (BEGround* g = Ground(); g && g->trDecoRoot) {
         GameObject* decoRoot = g->trDecoRoot->gameObject();
         for (int i = 0; i < decoRoot->childCount(); ++i) {
@@ -428,6 +430,10 @@ void SceneTown::Load() {
     // A battle killed after writing its result into the file leaves its record behind; the
     // file's mark says the result is there already.
     battleMark_ = outcome.town->root.child("BattleResult").attribute("value").value();
+    gemPayout = static_cast<int>(std::clamp<long long>(
+        townfile::ParseWhole(outcome.town->root.child(kGemPayoutMark).attribute("value").value())
+            .value_or(0),
+        0, std::numeric_limits<int>::max()));
     if (!change.battle.empty() && change.battle == battleMark_) {
         change = HandOver();
         casualtis.reset();

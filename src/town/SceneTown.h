@@ -48,6 +48,9 @@ class SceneTown : public SceneBase, public BECameraRTSListner {
     std::string loadNotice;
     // Shown once when saving fails (read-only folder, full disk); empty while saving works.
     std::string saveNotice;
+    // The number of the last battle Gem payout this town holds, kept in the town file so that a
+    // payout is known to be in it after a kill (RewardFixer).
+    int gemPayout = 0;
 
     void Awake() override;
     void Start() override;

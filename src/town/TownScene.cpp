@@ -7,6 +7,7 @@
 #include "flow/loadscene.h"
 #include "grid/BEGround.h"
 #include "grid/BEWorkerManager.h"
+#include "online/RewardFixer.h"
 #include "online/tablecontroler.h"
 #include "opponents/aideftimer.h"
 #include "platform/core/GameObject.h"
@@ -50,6 +51,8 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
     SceneTown* town = GameObject::Create("SceneTown")->AddComponent<SceneTown>();
     town->ground = ground;
     if (options.display) BuildTownInterface(town);
+    // The Gem bonus of the last won battle, paid once the town has loaded.
+    GameObject::Create("RewardFixer")->AddComponent<RewardFixer>();
     // The clock of the next raid on the town.
     aideftimer* raids = GameObject::Create("aideftimer")->AddComponent<aideftimer>();
     if (options.display) raids->deftimer = aideftimer::MakeCountdown();

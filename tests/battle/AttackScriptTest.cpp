@@ -12,11 +12,13 @@
 #include "definitions/PrefKeys.h"
 #include "grid/BEGround.h"
 #include "online/OnlineSettings.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/host/AppHost.h"
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/io/UtcClock.h"
+#include "platform/ui/Text.h"
 #include "support/ScriptRun.h"
 #include "support/TempFolder.h"
 #include "town/Building.h"
@@ -35,6 +37,10 @@ class AttackScript : public ::testing::Test {
         OnlineSettings::Set(OnlineSettings{});
         data_ = temp_.path() + "/data";
         std::filesystem::create_directories(data_);
+        WriteTown("6,0,0,0,0,0,0,0,0,0");
+    }
+    // The player's town, its one camp holding `troops` (counts by troop type).
+    void WriteTown(const std::string& troops) {
         std::ofstream(data_ + "/Config.xml") << R"(<?xml version="1.0" encoding="utf-8"?>
 <Map>
   <ConfigVersion value="1" />
@@ -48,7 +54,7 @@ class AttackScript : public ::testing::Test {
   <Building Type="0" Level="2" TilePosX="14" TilePosY="14" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0" />
   <Building Type="1" Level="1" TilePosX="20" TilePosY="14" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0" />
   <Building Type="8" Level="1" TilePosX="8" TilePosY="8" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0">
-    <Unit value="6,0,0,0,0,0,0,0,0,0" />
+    <Unit value=")" << troops << R"(" />
   </Building>
 </Map>
 )";
@@ -114,4 +120,41 @@ shot artefacts/attack-05-home.png
     const std::string file((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(file.find("<emtiyaz value=\"28\""), std::string::npos) << file;
     EXPECT_NE(file.find("<Gold value=\"850\""), std::string::npos) << file;
+}
+
+TEST_F(AttackScript, AWonBattlesGemBonusIsPaidIntoTheTown) {
+    Files::SetDocumentsFolder(data_);
+    prefs::tutfinished.Set(100);  // the Gem bonus counts once the tutorial is done
+    PlayerPrefs::Save();
+    WriteTown("0,0,0,0,0,0,0,0,20,0");  // twenty drakes
+    std::string shown;
+    double gems = 0;
+    Play(R"(wait 30
+tap 115 652                  # Attack: shows the price
+wait 40
+tap 115 652                  # Attack
+wait 240                     # through the clouds into the battle
+shot artefacts/gems-01-loot-on-offer.png
+down 60 360                  # hold at the field's edge: the drakes drop one after another
+wait 400
+up
+wait 700                     # they raze the town; the result comes up
+shot artefacts/gems-02-result.png
+tap 750 543                  # Return home
+wait 300                     # through the clouds, and the payout 0.4 s after the town is live
+shot artefacts/gems-03-home.png
+)",
+         [&] {
+             gems = SceneTown::Gem.Target();
+             if (GameObject* go = GameObject::Find("PanelOverlay/LabelGem/Text"))
+                 shown = go->GetComponent<Text>()->text();
+         });
+    // 500 Gold and 500 Elixir taken: a bonus of 2 on the town's 300 Gems, saved with the town.
+    EXPECT_EQ(gems, 302);
+    EXPECT_EQ(shown, "302");
+    std::ifstream in(data_ + "/Config.xml");
+    const std::string file((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(file.find("<Gem value=\"302\""), std::string::npos) << file;
+    Files::SetDocumentsFolder(data_);
+    EXPECT_EQ(prefs::AddGem.Get(-1), 0) << "the bonus is paid out once";
 }

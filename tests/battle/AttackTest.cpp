@@ -28,7 +28,7 @@ class AttackTest : public BattleTest {
 </Map>
 )");
     }
-    SceneBattle* StartAttack(std::uint64_t seed = 11) {
+    SceneBattle* StartAttack(std::uint64_t seed = 11, bool display = false) {
         WritePlayerTown();
         prefs::aitype.Set(1);
         prefs::townlevel.Set(2);
@@ -36,7 +36,7 @@ class AttackTest : public BattleTest {
         prefs::warcost.Set(50);
         prefs::towngold.Set(900);
         BattleSceneOptions o;
-        o.display = false;
+        o.display = display;
         o.seed = seed;
         battle_ = BuildBattleScene(o);
         EXPECT_NE(battle_, nullptr);
@@ -70,6 +70,31 @@ TEST_F(AttackTest, TheArmyComesFromTheCampsAndTheWarCostIsCharged) {
     // The next opponent: refused once the charges pass the Gold the attack began with.
     prefs::mineswar.Set(900);
     EXPECT_FALSE(b->cucHaveGold());
+}
+
+TEST_F(AttackTest, TheLootOnOfferIsListedUntilTheBattleStarts) {
+    SceneBattle* b = StartAttack(11, true);
+    ASSERT_TRUE(b->goReward);
+    EXPECT_TRUE(b->goReward->activeInHierarchy());
+    EXPECT_FALSE(b->goLootAvailable->activeInHierarchy());
+    const double offer[2] = {b->Gold.Target(), b->Elixir.Target()};
+    EXPECT_GT(offer[0], 0) << "a generated town has loot";
+    EXPECT_GT(offer[1], 0);
+    GameObject* list = b->trRootRewardList.get();
+    ASSERT_EQ(list->childCount(), 2);
+    for (int kind = 0; kind < 2; ++kind) {
+        GameObject* entry = list->child(kind);
+        EXPECT_EQ(entry->FindChild("Icon")->GetComponent<Image>()->sprite(),
+                  TBDatabase::GetPayDefIcon(kind));
+        EXPECT_EQ(
+            entry->FindChild("Text")->GetComponent<Text>()->text(),
+            TBDatabase::GetPayDef(kind)->textColor + culture::Thousands(offer[kind]) + "</color>");
+    }
+    Steps(100);
+    Tap(open);
+    ASSERT_TRUE(b->InGame);
+    EXPECT_FALSE(b->goReward->activeInHierarchy());
+    EXPECT_TRUE(b->goLootAvailable->activeInHierarchy());
 }
 
 TEST_F(AttackTest, TroopsDropAfterTheFirstSecondsOutsideTheBuildingsZones) {
