@@ -7,7 +7,7 @@ class GameObject;
 class SceneBattle;
 
 void BuildBattleControls(SceneBattle& battle, GameObject* overlay);
-// The panel of the loot on offer before the battle starts (goReward).
+// The loot on offer before the battle starts (goReward) and the medal stake (cupfab).
 void BuildRewardList(SceneBattle& battle, GameObject* overlay);
 
 }  // namespace hw

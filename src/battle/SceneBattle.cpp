@@ -136,7 +136,7 @@ void SceneBattle::myStart() {
     if (GameObject* g = goLootGained.get()) g->SetActive(false);
     Load();
     if (BEGround* g = Ground()) g->CapacityCheck();
-    ShowRewardList();
+    ShowOffer();
     firstBuildingCount = static_cast<int>(Buildings.size());
     SetUpControls();
     prefs::vorgan_attack_Gold.Set(static_cast<int>(Gold.Target()));

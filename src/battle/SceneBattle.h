@@ -106,6 +106,7 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
     Ref<Text> textButtonRetreat, textEnergy, nextWarCost, textStars;
     Ref<GameObject> goReward, goButtonRetreat, nextGameButton, goStars;
     Ref<GameObject> trRootRewardList;  // the entries of goReward, the loot on offer
+    Ref<GameObject> cupfab;            // the medal stake, children "win" and "lost"
     Ref<GameObject> trRootButtonUnit, trRootButtonItem;
     std::vector<std::shared_ptr<BattleUnit>> Units;  // one troop button per troop type
     std::vector<std::shared_ptr<BattleItem>> Items;  // the bomb and the multi-missile
@@ -134,9 +135,10 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
     BattleOutcome outcome;
 
     // The loot list before the battle (SceneBattleReward.cpp): one entry of currency ID's icon
-    // and the amount Value; ShowRewardList fills it with the Gold and Elixir on offer.
+    // and the amount Value. ShowOffer fills it with the Gold and Elixir on offer and shows the
+    // medal stake.
     void AddRewardItem(int ID, double Value);
-    void ShowRewardList();
+    void ShowOffer();
     void StartAttack();
     void SetUpControls();
     void LoadArmy();

@@ -1,6 +1,7 @@
-// The loot on offer before the battle starts: a panel at the top left with one row per loot
-// kind, the currency's icon and its amount in the currency's colour. At the start of the battle
-// it gives way to the loot counters in the same place.
+// What the battle is fought for. The loot on offer before the battle starts: a panel at the top
+// left with one row per loot kind, the currency's icon and its amount in the currency's colour;
+// at the start of the battle it gives way to the loot counters in the same place. The medal
+// stake, under the clock: what a victory gains and a defeat costs.
 #include <string>
 
 #include "battle/BattleControls.h"
@@ -35,9 +36,24 @@ void BuildRewardList(SceneBattle& battle, GameObject* overlay) {
     battle.trRootRewardList =
         MakeObject(panel->gameObject(), "List", Fill(12, kCaption, 14, kMargin));
     battle.goReward = panel->gameObject();
+
+    Image* stake = MakePanel(overlay, "Stake", At(Anchor::Top, {0, -84}, {260, 40}));
+    GameObject* cup = stake->gameObject();
+    MakeText(cup, "Icon", "\xE2\x98\x85", 24, At(Anchor::Left, {6, 0}, {26, 36}),  // ★
+             TextAnchor::MiddleCenter, Color::FromBytes(246, 206, 70));
+    const Color dim(1, 1, 1, 0.75f);
+    MakeText(cup, "WinCaption", Localisation::GetString("victory"), 16,
+             At(Anchor::Left, {30, 0}, {72, 36}), TextAnchor::MiddleRight, dim);
+    MakeText(cup, "win", "", 20, At(Anchor::Left, {106, 0}, {40, 36}), TextAnchor::MiddleLeft,
+             Color::FromBytes(120, 230, 90));
+    MakeText(cup, "LostCaption", Localisation::GetString("defeat"), 16,
+             At(Anchor::Left, {146, 0}, {66, 36}), TextAnchor::MiddleRight, dim);
+    MakeText(cup, "lost", "", 20, At(Anchor::Left, {216, 0}, {40, 36}), TextAnchor::MiddleLeft,
+             Color::FromBytes(255, 138, 98));
+    battle.cupfab = cup;
 }
 
-void SceneBattle::ShowRewardList() {
+void SceneBattle::ShowOffer() {
     if (GameObject* panel = goReward.get()) {
         if (GameObject* caption = panel->FindChild("Caption"))
             if (Text* t = caption->GetComponent<Text>())
@@ -49,6 +65,13 @@ void SceneBattle::ShowRewardList() {
         for (int i = root->childCount() - 1; i >= 0; --i) GameObject::Destroy(root->child(i));
     AddRewardItem(0, Gold.Target());
     AddRewardItem(1, Elixir.Target());
+    // The raiders play for less: a defence gains or loses two thirds of the stake.
+    const int s = cucRealEmtiyaz();
+    const int stake = isattacker ? 2 * (s / 3) : s;
+    if (GameObject* cup = cupfab.get())
+        for (auto [child, sign] : {std::pair{"win", "+"}, std::pair{"lost", "-"}})
+            if (GameObject* go = cup->FindChild(child))
+                if (Text* t = go->GetComponent<Text>()) t->setText(sign + std::to_string(stake));
 }
 
 void SceneBattle::AddRewardItem(int ID, double Value) {

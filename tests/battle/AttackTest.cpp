@@ -90,6 +90,9 @@ TEST_F(AttackTest, TheLootOnOfferIsListedUntilTheBattleStarts) {
             entry->FindChild("Text")->GetComponent<Text>()->text(),
             TBDatabase::GetPayDef(kind)->textColor + culture::Thousands(offer[kind]) + "</color>");
     }
+    // Town hall 2: a stake of 12 medals.
+    for (auto [child, text] : {std::pair{"win", "+12"}, std::pair{"lost", "-12"}})
+        EXPECT_EQ(b->cupfab->FindChild(child)->GetComponent<Text>()->text(), text);
     Steps(100);
     Tap(open);
     ASSERT_TRUE(b->InGame);
