@@ -43,11 +43,11 @@ void BuildRewardList(SceneBattle& battle, GameObject* overlay) {
              TextAnchor::MiddleCenter, Color::FromBytes(246, 206, 70));
     const Color dim(1, 1, 1, 0.75f);
     MakeText(cup, "WinCaption", Localisation::GetString("victory"), 16,
-             At(Anchor::Left, {30, 0}, {72, 36}), TextAnchor::MiddleRight, dim);
+             At(Anchor::Left, {28, 0}, {70, 36}), TextAnchor::MiddleRight, dim);
     MakeText(cup, "win", "", 20, At(Anchor::Left, {106, 0}, {40, 36}), TextAnchor::MiddleLeft,
              Color::FromBytes(120, 230, 90));
     MakeText(cup, "LostCaption", Localisation::GetString("defeat"), 16,
-             At(Anchor::Left, {146, 0}, {66, 36}), TextAnchor::MiddleRight, dim);
+             At(Anchor::Left, {146, 0}, {62, 36}), TextAnchor::MiddleRight, dim);
     MakeText(cup, "lost", "", 20, At(Anchor::Left, {216, 0}, {40, 36}), TextAnchor::MiddleLeft,
              Color::FromBytes(255, 138, 98));
     battle.cupfab = cup;
@@ -72,6 +72,9 @@ void SceneBattle::ShowOffer() {
         for (auto [child, sign] : {std::pair{"win", "+"}, std::pair{"lost", "-"}})
             if (GameObject* go = cup->FindChild(child))
                 if (Text* t = go->GetComponent<Text>()) t->setText(sign + std::to_string(stake));
+    // The destruction display reads 0 % from the start rather than standing empty until its
+    // first update a few seconds in.
+    setStars();
 }
 
 void SceneBattle::AddRewardItem(int ID, double Value) {
