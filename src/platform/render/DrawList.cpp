@@ -1,6 +1,7 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hw {
 
@@ -86,14 +87,28 @@ void DrawList::AddLines(const Vertex2D* verts, int vertexCount, const std::uint3
 void DrawList::AddPolygon(const Vec2* points, int count, const Color& color, DrawPass pass,
                           double order, const ClipRect& clip) {
     if (count < 3) return;
+    // Corners that meet (a rounded side of no length) give points a rounding error apart. A
+    // renderer that snaps corners to pixels may put the two on either side of a pixel edge and
+    // lay a one-pixel sliver over the neighbouring triangle: a seam through a translucent shape.
+    static thread_local std::vector<Vec2> kept;
+    kept.clear();
+    auto same = [](Vec2 a, Vec2 b) {
+        constexpr float kSame = 0.01f;
+        return std::abs(a.x - b.x) < kSame && std::abs(a.y - b.y) < kSame;
+    };
+    for (int i = 0; i < count; ++i)
+        if (kept.empty() || !same(kept.back(), points[i])) kept.push_back(points[i]);
+    while (kept.size() > 1 && same(kept.back(), kept.front())) kept.pop_back();
+    const int n = static_cast<int>(kept.size());
+    if (n < 3) return;
     auto base = static_cast<std::uint32_t>(vertices.size());
-    for (int i = 0; i < count; ++i) vertices.push_back({points[i], color, {0, 0}});
+    for (const Vec2& p : kept) vertices.push_back({p, color, {0, 0}});
     DrawCommand cmd;
     cmd.pass = pass;
     cmd.order = order;
     cmd.firstIndex = static_cast<std::uint32_t>(indices.size());
     cmd.clip = clip;
-    ConvexTriangles(points, count, base, indices);
+    ConvexTriangles(kept.data(), n, base, indices);
     cmd.indexCount = static_cast<std::uint32_t>(indices.size()) - cmd.firstIndex;
     commands.push_back(cmd);
 }
