@@ -138,7 +138,7 @@ shot artefacts/gems-01-loot-on-offer.png
 down 60 360                  # hold at the field's edge: the drakes drop one after another
 wait 400
 up
-wait 700                     # they raze the town; the result comes up
+wait 850                     # they raze the town; the result comes up
 shot artefacts/gems-02-result.png
 tap 750 543                  # Return home
 wait 300                     # through the clouds, and the payout 0.4 s after the town is live
