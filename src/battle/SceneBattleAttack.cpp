@@ -49,7 +49,10 @@ void SceneBattle::StartAttack() {
     isattacker = false;
     // A replay costs nothing and has no next opponent.
     if (GameObject* g = nextGameButton.get()) g->SetActive(!replay);
-    if (Text* t = textInfo.get()) t->setText(Localisation::GetString("battle_pre_start"));
+    if (Text* t = textInfo.get())
+        t->setText(Localisation::GetString(replay ? "battle_replay" : "battle_pre_start"));
+    if (Text* t = textButtonRetreat.get())
+        if (replay) t->setText(Localisation::GetString("battle_replay_leave"));
     // The troop row takes the bottom of the screen in an attack; retreat goes above its start.
     if (GameObject* g = goButtonRetreat.get())
         ui::Apply(ui::RectOf(g), ui::At(ui::Anchor::BottomLeft, {16, 124}, {220, 56}));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "battle/BattleReplay.h"
 #include "definitions/PrefKeys.h"
 #include "grid/BEGround.h"
 #include "online/OnlineSettings.h"
@@ -39,25 +40,14 @@ class AttackScript : public ::testing::Test {
         std::filesystem::create_directories(data_);
         WriteTown("6,0,0,0,0,0,0,0,0,0");
     }
-    // The player's town, its one camp holding `troops` (counts by troop type).
+    // The player's town (tests/battle/data/AttackTown.xml), its one camp holding `troops`
+    // (counts by troop type).
     void WriteTown(const std::string& troops) {
-        std::ofstream(data_ + "/Config.xml") << R"(<?xml version="1.0" encoding="utf-8"?>
-<Map>
-  <ConfigVersion value="1" />
-  <Time value="6/1/2024 12:00:00 PM" />
-  <ExpTotal value="160" />
-  <Gem value="300" />
-  <Gold value="900" />
-  <Elixir value="700" />
-  <Shield value="0" />
-  <emtiyaz value="40" />
-  <Building Type="0" Level="2" TilePosX="14" TilePosY="14" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0" />
-  <Building Type="1" Level="1" TilePosX="20" TilePosY="14" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0" />
-  <Building Type="8" Level="1" TilePosX="8" TilePosY="8" InUpgrade="False" UpgradeCompleted="False" UpgradeTimeLeft="0" Production="0">
-    <Unit value=")" << troops << R"(" />
-  </Building>
-</Map>
-)";
+        std::ifstream in(std::string(HW_TEST_DATA) + "/AttackTown.xml");
+        std::string town((std::istreambuf_iterator<char>(in)), {});
+        const std::string six = "6,0,0,0,0,0,0,0,0,0";
+        town.replace(town.find(six), six.size(), troops);
+        std::ofstream(data_ + "/Config.xml") << town;
     }
     void TearDown() override {
         UtcClock::SetSource(nullptr);
@@ -67,10 +57,32 @@ class AttackScript : public ::testing::Test {
     void Play(const std::string& lines, const std::function<void()>& look) {
         const std::string script = temp_.path() + "/attack.txt";
         std::ofstream(script) << lines;
+        PlayFile(script, look);
+    }
+    void PlayFile(const std::string& script, const std::function<void()>& look) {
         Files::SetDocumentsFolder(data_);
         SceneTown::ResetStatics();
         Random::InitState(7);
         test::PlayScript(script, data_, look);
+    }
+
+    // What the player finds at home after the attack.
+    struct Home {
+        double gold = 0, medals = 0;
+        int troops = 0;
+    };
+    Home Look() {
+        Home h;
+        h.gold = SceneTown::Gold.Target();
+        h.medals = SceneTown::emtiyaz.Target();
+        if (BEGround* g = BEGround::instance)
+            for (Building* b : g->AllBuildings())
+                if (b->Type == Building::kArmyCamp) h.troops += b->GetUnitCount(0);
+        return h;
+    }
+    std::string TownFile() {
+        std::ifstream in(data_ + "/Config.xml");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
     }
 
     test::TempFolder temp_{"attack"};
@@ -106,18 +118,16 @@ wait 240
 shot artefacts/attack-05-home.png
 )",
          [&] {
-             gold = SceneTown::Gold.Target();
-             medals = SceneTown::emtiyaz.Target();
-             if (BEGround* g = BEGround::instance)
-                 for (Building* b : g->AllBuildings())
-                     if (b->Type == Building::kArmyCamp) troops += b->GetUnitCount(0);
+             const Home h = Look();
+             gold = h.gold;
+             medals = h.medals;
+             troops = h.troops;
          });
     // Town hall 2: a stake of 12 lost with nothing destroyed, and the war cost of 50 paid.
     EXPECT_EQ(medals, 40 - 12);
     EXPECT_EQ(gold, 900 - 50);
     EXPECT_EQ(troops, 6) << "troops that lived go back to the camp";
-    std::ifstream in(data_ + "/Config.xml");
-    const std::string file((std::istreambuf_iterator<char>(in)), {});
+    const std::string file = TownFile();
     EXPECT_NE(file.find("<emtiyaz value=\"28\""), std::string::npos) << file;
     EXPECT_NE(file.find("<Gold value=\"850\""), std::string::npos) << file;
 }
@@ -157,4 +167,35 @@ shot artefacts/gems-03-home.png
     EXPECT_NE(file.find("<Gem value=\"302\""), std::string::npos) << file;
     Files::SetDocumentsFolder(data_);
     EXPECT_EQ(prefs::AddGem.Get(-1), 0) << "the bonus is paid out once";
+}
+
+// The same attack, then the result's Replay: the battle plays again in the battle scene, the
+// result shows again, and home is exactly as after the attack alone.
+TEST_F(AttackScript, WatchingTheReplayLeavesTheTownAsTheAttackLeftIt) {
+    Home home;
+    std::vector<std::string> kept;
+    PlayFile(std::string(HW_TEST_DATA) + "/AttackAndReplay.txt", [&] {
+        home = Look();
+        kept = Files::List(data_ + "/Replays", "*.xml");
+    });
+    ASSERT_EQ(kept.size(), 1u) << "the attack is kept, watching it is not";
+    std::string error;
+    auto replay = BattleReplay::Read(kept[0], error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_GE(replay->inputs.size(), 6u) << "three drops, the missile and the retreat";
+    const BattleOutcome& o = *replay->outcome;
+    EXPECT_GT(o.gold + o.elixir, 0) << "the missiles hit the storages";
+    // The battle's loot and medals once, the war cost once: nothing again for the replay.
+    EXPECT_EQ(home.medals, 40 - 12);
+    EXPECT_EQ(o.medals, -12);
+    EXPECT_EQ(home.gold, 900 - 50 + o.gold);
+    const std::string file = TownFile();
+    EXPECT_NE(file.find("<Gold value=\"" + std::to_string(850 + o.gold) + "\""), std::string::npos)
+        << file;
+    EXPECT_NE(file.find("<Elixir value=\"" + std::to_string(700 + o.elixir) + "\""),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("<emtiyaz value=\"28\""), std::string::npos) << file;
+    EXPECT_NE(file.find("<Unit value=\"" + std::to_string(home.troops) + ","), std::string::npos)
+        << "the camp holds the troops that lived, once: " << file;
 }
