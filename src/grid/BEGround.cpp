@@ -127,7 +127,7 @@ bool BEGround::IsVacant(Vec2 tilePos, Vec2 tileSize) const {
 
 void BEGround::OccupySet(Building* bd, bool bSet) {
     if (!bd) return;
-    if (InBattle() && bSet && bd->bt && bd->bt->Category == TargetType::Deco) return;
+    if (InBattle() && bSet && bd->IsScenery()) return;
     const int x0 = Trunc(bd->tilePos.x), y0 = Trunc(bd->tilePos.y);
     for (int i = 0; i < Trunc(bd->tileSize.y); ++i)
         for (int j = 0; j < Trunc(bd->tileSize.x); ++j) {
@@ -253,9 +253,7 @@ void BEGround::BuildingSelect(Building* buildingNew) {
         BuildingLandUnselect();
     }
     if (!buildingNew) return;
-    audioManager::play(buildingNew->bt && buildingNew->bt->Category == TargetType::Deco
-                           ? "buildingLand"
-                           : "buildingSelect");
+    audioManager::play(buildingNew->IsScenery() ? "buildingLand" : "buildingSelect");
     // Tapping the selected building again only unselects it.
     if (buildingNew == selected) return;
     buildingSelected = buildingNew;

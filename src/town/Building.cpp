@@ -236,6 +236,14 @@ void Building::Init(int type, int level) {
         }
 }
 
+bool Building::IsScenery() const {
+    return bt && bt->Category == TargetType::Deco;
+}
+
+BEGround* Building::Ground() const {
+    return ground ? ground : BEGround::instance;
+}
+
 void Building::ApplyLabel() {
     uiInfo.reset();
     if (GameObject* holder = gameObject()->FindChild("UIBuilding"))
@@ -331,7 +339,7 @@ void Building::UpjustYByState() {
 
 void Building::Select(bool _bSelected) {
     bSelected = _bSelected;
-    if (bt && bt->Category != TargetType::Deco) SetActive(goArrowRoot, bSelected);
+    if (bt && !IsScenery()) SetActive(goArrowRoot, bSelected);
     if (goRangeOut && goCenter && TurretRange) {
         float range = TurretRange(*goCenter);
         if (range > 0) {

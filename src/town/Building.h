@@ -105,6 +105,11 @@ class Building : public Component {
     void Awake() override;
     void Update() override;
 
+    // Removable scenery (trees, rocks): it can be removed, never moved, upgraded or informed of.
+    bool IsScenery() const;
+    // The ground it stands on, else the scene's main ground (none when there is neither).
+    BEGround* Ground() const;
+
     void Init(int type, int level);
     void Move(Vec3 vTarget);
     void Move(int TileX, int TileZ);

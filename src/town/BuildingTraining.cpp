@@ -73,7 +73,7 @@ float Building::UnitGenTimeLeftTotal() const {
 
 void Building::UnitCreated(int unitID) {
     ArmyType* type = TBDatabase::GetArmyType(unitID);
-    BEGround* g = ground ? ground : BEGround::instance;
+    BEGround* g = Ground();
     if (!type || !g) return;
     Building* camp = g->FindCampWithSpace(type->HousingSpace);
     if (!camp) return;

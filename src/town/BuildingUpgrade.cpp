@@ -254,7 +254,7 @@ int Building::GetRemoveFinishGemCount() const {
 }
 
 int Building::GetAllFinishGemCount() const {
-    if (bt && bt->Category == TargetType::Deco) return GetRemoveFinishGemCount();
+    if (IsScenery()) return GetRemoveFinishGemCount();
     return GetUpgradeFinishGemCount();
 }
 

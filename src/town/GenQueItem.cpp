@@ -9,7 +9,7 @@ namespace hw {
 float GenQueItem::Update(float deltaTime) {
     if (Count < 1) return deltaTime;
     if (!at || !building) return 0;
-    BEGround* ground = building->ground ? building->ground : BEGround::instance;
+    BEGround* ground = building->Ground();
     auto campHasRoom = [&] { return ground && ground->FindCampWithSpace(at->HousingSpace); };
     while (deltaTime > timeLeft) {
         if (!campHasRoom()) return 0;  // the time is dropped, the troop waits

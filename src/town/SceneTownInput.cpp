@@ -92,10 +92,6 @@ float HitBuilding(const Ray& ray, const Building& b, const BEGround& g) {
     return t;
 }
 
-bool IsDeco(const Building* b) {
-    return b && b->bt && b->bt->Category == TargetType::Deco;
-}
-
 // While a building is dragged the camera stays where it is.
 void SetCameraPanning(bool on) {
     if (BECameraRTS* cam = BECameraRTS::instance) {
@@ -218,13 +214,13 @@ void SceneTown::OnDragStart(Ray) {
     Building* selected = BEGround::buildingSelected.get();
     if (!selected || MouseClickedBuilding.get() != selected) return;
     SetCameraPanning(false);
-    if (!IsDeco(selected)) FadeGrid(Ground(), 0, kGridAlpha, kGridFade);
+    if (!selected->IsScenery()) FadeGrid(Ground(), 0, kGridAlpha, kGridFade);
 }
 
 void SceneTown::OnDrag(Ray ray) {
     Building* selected = BEGround::buildingSelected.get();
     BEGround* g = Ground();
-    if (!g || !selected || MouseClickedBuilding.get() != selected || IsDeco(selected)) return;
+    if (!g || !selected || MouseClickedBuilding.get() != selected || selected->IsScenery()) return;
     const float denom = glm::dot(ray.direction, g->xzPlaneNormal);
     if (std::abs(denom) < 1e-6f) return;
     const float t = -glm::dot(ray.origin, g->xzPlaneNormal) / denom;
@@ -238,7 +234,7 @@ void SceneTown::OnDragEnd(Ray) {
     if (selected && g) {
         SetCameraPanning(true);
         if (MouseClickedBuilding.get() == selected) {
-            if (!IsDeco(selected)) FadeGrid(g, kGridAlpha, 0, kGridFade);
+            if (!selected->IsScenery()) FadeGrid(g, kGridAlpha, 0, kGridFade);
             if (selected->Landable && selected->OnceLanded) g->BuildingLand();
         }
     }

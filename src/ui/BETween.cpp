@@ -228,6 +228,13 @@ void BETween::Clear() {
     GameObject::Destroy(this);
 }
 
+void BETween::ClearAll(const GameObject* go) {
+    GameObject* holder = GameObject::Find(kHolderName);
+    if (!holder || !go) return;
+    for (BETween* t : holder->GetComponents<BETween>())
+        if (t->goTarget.get() == go) t->Clear();
+}
+
 void BETween::Awake() {
     // Real time counts from creation, so the first step covers the rest of the creating frame.
     timeDelta = 0;

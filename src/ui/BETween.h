@@ -119,6 +119,8 @@ class BETween : public Component {
 
     // Removes this tween at once: no further value, no onFinish.
     void Clear();
+    // Clears every tween that targets `go`.
+    static void ClearAll(const GameObject* go);
     bool cleared() const { return cleared_; }
 
     // The eased value of ratio r.

@@ -80,7 +80,7 @@ BuildingDef PurchaseDef(int type, int others) {
 }
 
 int CountOthers(const Building& b) {
-    BEGround* g = b.ground ? b.ground : BEGround::instance;
+    BEGround* g = b.Ground();
     if (!g || b.Type < 0 || b.Type >= static_cast<int>(g->Buildings.size())) return 0;
     int n = 0;
     for (const auto& r : g->Buildings[static_cast<std::size_t>(b.Type)])
@@ -135,10 +135,7 @@ void CardArrive(GameObject* go, float delay) {
 }
 
 void CancelAnimations(GameObject* go) {
-    GameObject* holder = GameObject::Find("BETween");
-    if (!holder || !go) return;
-    for (BETween* t : holder->GetComponents<BETween>())
-        if (t->goTarget.get() == go) t->Clear();
+    BETween::ClearAll(go);
 }
 
 GameObject* DialogCanvas() {

@@ -34,10 +34,6 @@ constexpr float kSlideTime = 0.2f;
 constexpr float kSlideStep = 0.03f;
 const Vec2 kButtonSize{110, 132};
 
-bool Deco(const Building& b) {
-    return b.bt && b.bt->Category == TargetType::Deco;
-}
-
 }  // namespace
 
 // --- what the bar shows ----------------------------------------------------------------------
@@ -61,7 +57,7 @@ std::vector<CommandSpec> UICommand::Commands(const Building& b) {
         out.push_back(with(cancel, CommandType::CreateCancel));
         return out;
     }
-    if (Deco(b)) {
+    if (b.IsScenery()) {
         if (b.InRemove && b.RemoveCompleted) return out;
         if (b.InRemove) {
             out.push_back(with(cancel, CommandType::RemoveCancel));
@@ -91,7 +87,7 @@ std::vector<CommandSpec> UICommand::Commands(const Building& b) {
 
 std::string UICommand::Caption(const Building& b) {
     std::string name = Lang::showtext(TBDatabase::GetBuildingName(b.Type));
-    if (Deco(b)) return name;
+    if (b.IsScenery()) return name;
     return name + " " + Localisation::GetString("level") + " " +
            std::to_string(std::max(b.Level, 1));
 }
@@ -99,7 +95,7 @@ std::string UICommand::Caption(const Building& b) {
 Vec2 UICommand::NextWallTile(const Building& wall) {
     const Vec2 p = wall.tilePos;
     const Vec2 look[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-    BEGround* g = wall.ground ? wall.ground : BEGround::instance;
+    BEGround* g = wall.Ground();
     for (const Vec2& d : look) {
         Building* n =
             g ? g->GetBuilding(static_cast<int>(p.x + d.x), static_cast<int>(p.y + d.y)) : nullptr;
@@ -343,7 +339,7 @@ void UICommand::ButtonClicked(CommandType ct) {
 }
 
 void UICommand::Create(Building& b) {
-    BEGround* g = b.ground ? b.ground : BEGround::instance;
+    BEGround* g = b.Ground();
     if (!g) return;
     // The price is checked before anything lands: nothing placed that was not paid for.
     const BuildingDef paid = ui::PurchaseDef(b.Type, ui::CountOthers(b));
@@ -369,7 +365,7 @@ void UICommand::Create(Building& b) {
 }
 
 void UICommand::ProposeNextWall(Building& wall) {
-    BEGround* g = wall.ground ? wall.ground : BEGround::instance;
+    BEGround* g = wall.Ground();
     if (!g || !wall.Landed) return;
     if (g->GetBuildingCount(Building::kWall) >= g->GetBuildingCountMax(Building::kWall)) return;
     const BuildingDef* def = TBDatabase::GetBuildingDef(Building::kWall, 1);

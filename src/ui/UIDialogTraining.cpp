@@ -31,7 +31,7 @@ namespace {
 constexpr int kCampCapacityAlwaysRoom = 36;
 
 BEGround* GroundOf(const Building* b) {
-    return b && b->ground ? b->ground : BEGround::instance;
+    return b ? b->Ground() : BEGround::instance;
 }
 
 std::string Num(int v) {

@@ -92,7 +92,7 @@ void UIDialogUpgradeAsk::_Show(Building* b) {
         "upgrade_build", Lang::showtext(TBDatabase::GetBuildingName(b->Type)), b->Level + 1));
     imgIcon->setSprite(icons::Building(b->Type));
     ui::FillBuildingRows(*b, progresses, true);
-    BEGround* g = b->ground ? b->ground : BEGround::instance;
+    BEGround* g = b->Ground();
     Building* hall = g && !g->Buildings.empty() && !g->Buildings[0].empty()
                          ? g->Buildings[0].front().get()
                          : nullptr;

@@ -114,7 +114,7 @@ void UIUnitItem::checktobuy() {
             if (BENumber* elixir = jobs::Currency(1)) elixir->ChangeDelta(-ad->TrainingCost);
             return;
         }
-        BEGround* g = barracks->ground ? barracks->ground : BEGround::instance;
+        BEGround* g = barracks->Ground();
         alert::showalert(Localisation::GetString(
             g && g->FindCampWithSpace(1) ? "alarm_full_army_camp" : "alarm_need_army_camp"));
     } else {
@@ -172,7 +172,7 @@ void UIUnitQueItem::Update() {
     GenQueItem* e = item();
     if (!Initialized || !e || !e->at) return;
     Building* b = barracks.get();
-    BEGround* g = b && b->ground ? b->ground : BEGround::instance;
+    BEGround* g = b ? b->Ground() : BEGround::instance;
     const bool room = g && g->FindCampWithSpace(e->at->HousingSpace);
     if (room) {
         goProgress->SetActive(true);
