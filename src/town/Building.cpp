@@ -225,6 +225,8 @@ void Building::Init(int type, int level) {
     if (GameObject* ups = GetChildWithTag(goCenter.get(), "ups"))
         for (int i = 0; i < ups->childCount(); ++i) ups->child(i)->SetActive(i < level);
 
+    FitLabel();
+
     // 14.
     defLayer = goCenter ? goCenter->layer() : 0;
 
@@ -253,8 +255,12 @@ void Building::ApplyLabel() {
     for (const char* group : {"Info", "Progress", "Collect"})
         if (GameObject* g = label->FindChild(group)) g->SetActive(false);
     look::SetLabel(label->FindChild("Info/Name"), TBDatabase::GetBuildingName(Type));
+    // Scenery's level is only its size class (what removing it costs), so like the command
+    // bar's caption its label names it without one.
     look::SetLabel(label->FindChild("Info/Level"),
-                   Localisation::GetString("level") + " " + std::to_string(Level == 0 ? 1 : Level));
+                   IsScenery() ? std::string()
+                               : Localisation::GetString("level") + " " +
+                                     std::to_string(Level == 0 ? 1 : Level));
 }
 
 void Building::Update() {
@@ -402,6 +408,22 @@ void Building::activestuf() {
     if (!model) return;
     for (int i = 0; i < model->childCount(); ++i) model->child(i)->SetActive(false);
     if (stufChild >= 0 && stufChild < model->childCount()) model->child(stufChild)->SetActive(true);
+    FitLabel();
+}
+
+void Building::FitLabel() {
+    GameObject* label = uiInfo.get();
+    if (!label) return;
+    // The label's texts stand at kLabelHeight, above the tallest models; over a rock or a wall
+    // they would float far above it, beside its neighbours. The level line hangs under the
+    // name, so a label with one keeps a wider gap.
+    constexpr float kLabelHeight = 3.2f;
+    const float gap = IsScenery() ? 0.5f : 0.9f;
+    const float top = look::ModelTop(goCenter.get(), transform().position().y);
+    const float drop = std::min(0.0f, top + gap - kLabelHeight);
+    for (const char* group : {"Info", "Progress"})
+        if (GameObject* g = label->FindChild(group))
+            g->transform().setLocalPosition(Vec3(0, drop, 0));
 }
 
 // --- troops --------------------------------------------------------------------------------

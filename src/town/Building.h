@@ -184,6 +184,8 @@ class Building : public Component {
     // A wall's links toward +x and +z from its own state and those two tiles.
     void RefreshConnectors();
     void ApplyLabel();
+    // Lowers the label's name and progress onto a model shorter than the label's usual height.
+    void FitLabel();
     void PulseSelection();
     std::string sortingLayer_;
 };

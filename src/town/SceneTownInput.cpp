@@ -14,9 +14,8 @@
 #include "online/tablecontroler.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/GroundQuad.h"
-#include "platform/render/Prism.h"
-#include "platform/render/ShadedBox.h"
 #include "town/Building.h"
+#include "town/BuildingLook.h"
 #include "town/SceneTown.h"
 #include "ui/BETween.h"
 #include "ui/GameUI.h"
@@ -67,18 +66,7 @@ float RayBall(const Ray& ray, Vec3 centre, float radius) {
 
 // How high a building's model stands: the top of its tallest box or roof.
 float ModelHeight(const Building& b) {
-    float top = kMinHeight;
-    GameObject* model = b.goCenter.get();
-    if (!model) return top;
-    auto tops = [&](const Renderer& r, Vec3 centre, float height) {
-        const Vec4 p = r.transform().localToWorldMatrix() * Vec4(centre + Vec3(0, height, 0), 1);
-        top = std::max(top, p.y - b.transform().position().y);
-    };
-    for (const ShadedBox* box : model->GetComponentsInChildren<ShadedBox>())
-        tops(*box, box->center, box->size.y);
-    for (const Prism* roof : model->GetComponentsInChildren<Prism>())
-        tops(*roof, roof->center, roof->size.y);
-    return top;
+    return std::max(kMinHeight, look::ModelTop(b.goCenter.get(), b.transform().position().y));
 }
 
 // A building's tap box: its footprint, as tall as its model stands; a producer's collect bubble

@@ -137,7 +137,9 @@ void UICommand::Start() {
 void UICommand::Update() {
     if (!ui::ModalShown()) {
         Building* selected = BEGround::buildingSelected.get();
-        if (selected && !Visible)
+        // Tapping straight from one building to another unselects the first: the bar is
+        // filled again for the new one (as if it had been hidden and shown).
+        if (selected && (!Visible || selected != building.get()))
             Show(selected);
         else if (!selected && Visible)
             Hide();
