@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "BattleFixture.h"
 #include "battle/BattleButton.h"
 #include "battle/BattleReplay.h"
+#include "opponents/VorganAttackSkip.h"
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
 
@@ -206,4 +208,64 @@ TEST_F(ReplayTest, OnlyTheLastTenAreKept) {
     EXPECT_EQ(names.front(), "000000000099992-38.xml") << "the two oldest are gone";
     EXPECT_EQ(names[9], "000000000100001-29.xml");
     EXPECT_EQ(names.back(), "notes.xml");
+}
+
+TEST_F(ReplayTest, ARaidReplaysOnTheTownAsItStoodThenWithItsSkip) {
+    WriteFile(ConfigPath(), ReadFile(std::string(HW_TEST_DATA) + "/RaidTown.xml"));
+    prefs::vorgan_attack.Set(1);
+    SceneBattle* b = StartRaid(9, 4);
+    Steps(50 * 12);
+    ASSERT_TRUE(b->InGame);
+    GameObject::Find("VorganAttackSkip")->GetComponent<VorganAttackSkip>()->EndAttack();
+    Steps(2);
+    ASSERT_TRUE(b->GameEnd);
+    ASSERT_TRUE(b->snapshot.skipped);
+    const BattleOutcome raided = b->outcome;
+    std::string error;
+    std::shared_ptr<const BattleReplay> replay =
+        BattleReplay::Read(BattleReplay::lastWritten, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_TRUE(replay->raid);
+    EXPECT_EQ(replay->townLevel, 4);
+
+    // The town has changed since (the raid's losses, and more): the replay plays the old one.
+    WriteTown({{0, 1, 14, 14}}, 5, 5);
+    const std::string town = ReadFile(ConfigPath());
+    prefs::vorgan_attack.Set(0);
+    Fresh();
+    BattleSceneOptions o;
+    o.display = false;
+    o.replay = replay;
+    b = battle_ = BuildBattleScene(o);
+    for (int i = 0; i < 2000 && !b->GameEnd; ++i) Step(0.04f);  // two steps a frame
+    ASSERT_TRUE(b->GameEnd);
+    EXPECT_EQ(b->outcome, raided) << b->outcome.Describe() << " vs " << raided.Describe();
+    EXPECT_TRUE(b->snapshot.skipped) << "the recorded skip, not the announcement";
+    EXPECT_EQ(ReadFile(ConfigPath()), town);
+}
+
+// An attack kept by an earlier build must still end exactly as it did: any change to how a
+// battle steps shows here. After a change of the definitions or templates it cannot play the
+// same and is skipped; record it again then with
+//   HW_KEEP_ATTACK=$PWD/tests/battle/data/KeptAttack.xml build-test/test_battle
+//     --gtest_filter='ReplayTest.AnAttackKeptBefore*'
+TEST_F(ReplayTest, AnAttackKeptBeforeStillEndsAsItDid) {
+    if (const char* keep = std::getenv("HW_KEEP_ATTACK")) {
+        WritePlayerTown();
+        Fight(Begin());
+        ASSERT_FALSE(BattleReplay::lastWritten.empty());
+        WriteFile(keep, ReadFile(BattleReplay::lastWritten));
+        GTEST_SKIP() << "kept the attack in " << keep;
+    }
+    std::string error;
+    bool otherDefinitions = false;
+    std::shared_ptr<const BattleReplay> kept =
+        BattleReplay::Read(std::string(HW_TEST_DATA) + "/KeptAttack.xml", error, &otherDefinitions);
+    if (otherDefinitions) GTEST_SKIP() << error << "; record it again (see the test)";
+    ASSERT_TRUE(kept) << error;
+    SceneBattle* b = Begin(kept);
+    for (int i = 0; i < 3000 && !b->GameEnd; ++i) Step(0.02f);
+    ASSERT_TRUE(b->GameEnd);
+    EXPECT_EQ(b->outcome, *kept->outcome)
+        << b->outcome.Describe() << " vs " << kept->outcome->Describe();
 }
