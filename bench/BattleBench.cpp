@@ -17,6 +17,7 @@
 #include "app/GameSetup.h"
 #include "battle/BEUnitManager.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleState.h"
 #include "battle/SceneBattle.h"
 #include "definitions/PrefKeys.h"
 #include "grid/BEGround.h"
@@ -143,6 +144,10 @@ void BattleStep(benchmark::State& state) {
     state.counters["x_real_time"] =
         benchmark::Counter(0.02 * static_cast<double>(n), benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = PeakMegabytes();
+    // The battle's state at the end, in two exact halves: a faster step must not change it.
+    const std::uint64_t hash = BattleStateHash(*f->battle);
+    state.counters["hash_hi"] = static_cast<double>(hash >> 32);
+    state.counters["hash_lo"] = static_cast<double>(hash & 0xffffffffu);
 }
 
 // The baseline: the field's own Box2D world, with the same bodies in the same state, stepped

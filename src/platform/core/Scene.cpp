@@ -26,10 +26,31 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* go) {
     return self;
 }
 
+namespace {
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr unsigned kFrameHooks = HookBit(FramePhase::Start) | HookBit(FramePhase::Update) |
+                                 HookBit(FramePhase::FixedUpdate) | HookBit(FramePhase::LateUpdate);
+// needsCompaction_ bit of the list of all components (the phase lists use their HookBit).
+constexpr unsigned kAllList = 1u << static_cast<unsigned>(FramePhase::Count);
+}  // namespace
+
 void Scene::Register(Component* c) {
     ComponentLifecycle::sceneIndex(c) = components_.size();
     components_.push_back(c);
     ++liveComponents_;
+    ++registrations_;
+    c->hooks_ = c->Hooks();
+    // Being started gates every later hook, so whatever has one waits in the Start list.
+    unsigned lists = c->hooks_ & kFrameHooks;
+    if (ComponentLifecycle::started(c))
+        lists &= ~HookBit(FramePhase::Start);
+    else if (lists)
+        lists |= HookBit(FramePhase::Start);
+    for (std::size_t p = 0; p < phases_.size(); ++p)
+        if (lists & HookBit(static_cast<FramePhase>(p))) {
+            c->phaseIndex_[p] = phases_[p].size();
+            phases_[p].push_back(c);
+        }
 }
 
 void Scene::Unregister(Component* c) {
@@ -37,55 +58,88 @@ void Scene::Unregister(Component* c) {
     if (idx < components_.size() && components_[idx] == c) {
         components_[idx] = nullptr;
         --liveComponents_;
-        needsCompaction_ = true;
+        needsCompaction_ |= kAllList;
     }
-    idx = static_cast<std::size_t>(-1);
+    idx = kNone;
+    for (std::size_t p = 0; p < phases_.size(); ++p) {
+        std::size_t& at = c->phaseIndex_[p];
+        if (at < phases_[p].size() && phases_[p][at] == c) {
+            phases_[p][at] = nullptr;
+            needsCompaction_ |= HookBit(static_cast<FramePhase>(p));
+        }
+        at = kNone;
+    }
+}
+
+void Scene::Compact(unsigned which) {
+    auto squeeze = [](std::vector<Component*>& v, auto&& index) {
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < v.size(); ++r) {
+            if (!v[r]) continue;
+            index(v[r]) = w;
+            v[w++] = v[r];
+        }
+        v.resize(w);
+    };
+    which &= needsCompaction_;
+    if (which & kAllList)
+        squeeze(components_, [](Component* c) -> std::size_t& { return c->sceneIndex_; });
+    for (std::size_t p = 0; p < phases_.size(); ++p)
+        if (which & HookBit(static_cast<FramePhase>(p)))
+            squeeze(phases_[p], [p](Component* c) -> std::size_t& { return c->phaseIndex_[p]; });
+    needsCompaction_ &= ~which;
 }
 
 template <class F>
-void Scene::ForEachActive(F&& f) {
+void Scene::ForEachActive(FramePhase phase, F&& f) {
     // A hook may destroy at once (DestroyImmediate); compaction then waits for the walk's end.
     struct Walk {
         int& depth;
         explicit Walk(int& d) : depth(d) { ++depth; }
         ~Walk() { --depth; }
     } walk(walking_);
-    const std::size_t n = components_.size();
+    // Indexed, not iterated: a hook may add components, which grows the list beneath the walk.
+    std::vector<Component*>& v = list(phase);
+    const std::size_t n = v.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->onEnableCalled_ && !c->destroying_) f(c);
+        Component* c = v[i];
+        if (c && c->onEnableCalled_ && !c->destroying_) f(c, i);
     }
 }
 
 void Scene::RunStarts() {
     // Components created by a Start (a town loading its buildings) start in the same pass and so
     // take part in this frame's Update, as the ones that created them do.
+    std::vector<Component*>& pending = list(FramePhase::Start);
     for (int pass = 0; pass < 16; ++pass) {
-        const std::size_t before = components_.size();
-        ForEachActive([](Component* c) {
-            if (!ComponentLifecycle::started(c)) {
-                ComponentLifecycle::markStarted(c);
-                c->Start();
-            }
+        const std::size_t before = registrations_;
+        ForEachActive(FramePhase::Start, [&](Component* c, std::size_t i) {
+            pending[i] = nullptr;  // out of the list before the hook, which may destroy it
+            c->phaseIndex_[static_cast<std::size_t>(FramePhase::Start)] = kNone;
+            needsCompaction_ |= HookBit(FramePhase::Start);
+            ComponentLifecycle::markStarted(c);
+            if (c->hooks_ & HookBit(FramePhase::Start)) c->Start();
         });
-        if (components_.size() == before) break;
+        if (registrations_ == before) break;
     }
+    // Only the short list of components still to start: the others wait for the frame's end.
+    if (walking_ == 0) Compact(HookBit(FramePhase::Start));
 }
 
 void Scene::RunUpdates() {
-    ForEachActive([](Component* c) {
+    ForEachActive(FramePhase::Update, [](Component* c, std::size_t) {
         if (ComponentLifecycle::started(c)) c->Update();
     });
 }
 
 void Scene::RunFixedUpdates() {
-    ForEachActive([](Component* c) {
+    ForEachActive(FramePhase::FixedUpdate, [](Component* c, std::size_t) {
         if (ComponentLifecycle::started(c)) c->FixedUpdate();
     });
 }
 
 void Scene::RunLateUpdates() {
-    ForEachActive([](Component* c) {
+    ForEachActive(FramePhase::LateUpdate, [](Component* c, std::size_t) {
         if (ComponentLifecycle::started(c)) c->LateUpdate();
     });
 }
@@ -175,16 +229,7 @@ void Scene::ProcessDestroyQueue() {
             if (!p->removed_ && p->destroying_) std::erase_if(p->children_, removed);
         if (rootsChanged) std::erase_if(roots_, removed);
     }
-    if (needsCompaction_ && walking_ == 0) {
-        std::size_t w = 0;
-        for (std::size_t r = 0; r < components_.size(); ++r) {
-            if (!components_[r]) continue;
-            ComponentLifecycle::sceneIndex(components_[r]) = w;
-            components_[w++] = components_[r];
-        }
-        components_.resize(w);
-        needsCompaction_ = false;
-    }
+    if (needsCompaction_ && walking_ == 0) Compact(~0u);
 }
 
 void Scene::DestroyNow(GameObject* go) {

@@ -1,8 +1,12 @@
 #pragma once
-// The object world of the running game: root objects, the list of live components the frame
-// loop walks, and the queue of objects and components waiting for end-of-frame destruction.
+// The object world of the running game: root objects, the live components in the order they
+// entered, for each frame phase the ones whose class has that hook (the others cost nothing
+// there), and the queue of objects and components waiting for end-of-frame destruction.
+#include <array>
 #include <memory>
 #include <vector>
+
+#include "platform/core/Component.h"
 
 namespace hw {
 
@@ -10,7 +14,7 @@ class Component;
 class GameObject;
 
 class Scene {
-public:
+  public:
     Scene() = default;
     ~Scene();
     Scene(const Scene&) = delete;
@@ -37,21 +41,30 @@ public:
     void DestroyAll();
 
     std::size_t componentCount() const { return liveComponents_; }
+    // Entries of a phase's list (holes of this frame's removals included).
+    std::size_t phaseSize(FramePhase p) const {
+        return phases_[static_cast<std::size_t>(p)].size();
+    }
 
     // Used by GameObject and Component.
     void Register(Component* c);
     void Unregister(Component* c);
 
-private:
+  private:
     void RunTeardown(GameObject* go);
     template <class F>
-    void ForEachActive(F&& f);
+    void ForEachActive(FramePhase phase, F&& f);
+    std::vector<Component*>& list(FramePhase p) { return phases_[static_cast<std::size_t>(p)]; }
+    void Compact(unsigned which);  // lists by HookBit, and the bit after them for components_
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
+    // Subsequences of components_, in its order; the Start list holds those not started yet.
+    std::array<std::vector<Component*>, static_cast<std::size_t>(FramePhase::Count)> phases_;
+    std::size_t registrations_ = 0;
     std::size_t liveComponents_ = 0;
-    bool needsCompaction_ = false;
-    int walking_ = 0;  // phases under way: the list is not compacted beneath them
+    unsigned needsCompaction_ = 0;  // the lists with holes, as Compact takes them
+    int walking_ = 0;               // phases under way: the list is not compacted beneath them
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
 };
