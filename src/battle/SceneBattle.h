@@ -181,7 +181,8 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
 
   private:
     void PointAt(Ray ray);
-    Vec3 touchPoint_{0};  // the ground point under the finger; inputs carry it to their step
+    Vec3 touchPoint_{0};    // the ground point under the finger; inputs carry it to their step
+    bool holding_ = false;  // a long press is down (its start may still wait for its step)
     void KeepRecord();
     GameObject* MakeButtonObject(GameObject* parent, int n, bool item);
     std::vector<BattleInput> pendingInputs_;

@@ -316,7 +316,7 @@ void SceneBattle::OnTouchDown(Ray ray) {
 void SceneBattle::OnDrag(Ray ray) {
     PointAt(ray);
     // Continuous dropping follows the finger.
-    if (CommitEnabled) Input(BattleInput::Kind::Point);
+    if (holding_) Input(BattleInput::Kind::Point);
 }
 
 void SceneBattle::OnTouch(Ray ray) {
@@ -327,7 +327,9 @@ void SceneBattle::OnTouch(Ray ray) {
 
 void SceneBattle::OnLongPress(Ray ray) {
     PointAt(ray);
-    if (UnitSelected == -1 || CommitEnabled) return;
+    // Someone watching a replay holds nothing (and must not freeze the camera).
+    if (replay || UnitSelected == -1 || CommitEnabled || holding_) return;
+    holding_ = true;
     Input(BattleInput::Kind::HoldStart);
     if (BECameraRTS* cam = BECameraRTS::instance) {
         cam->camPanningUse = false;
@@ -337,7 +339,9 @@ void SceneBattle::OnLongPress(Ray ray) {
 
 void SceneBattle::OnTouchUp(Ray ray) {
     PointAt(ray);
-    if (!CommitEnabled) return;
+    // The hold ends with the finger, even when its start waits for the next step.
+    if (!holding_) return;
+    holding_ = false;
     Input(BattleInput::Kind::HoldEnd);
     if (BECameraRTS* cam = BECameraRTS::instance) {
         cam->camPanningUse = true;

@@ -132,6 +132,20 @@ TEST_F(AttackTest, TroopsDropAfterTheFirstSecondsOutsideTheBuildingsZones) {
     EXPECT_EQ(b->UnitSelected, -1);
 }
 
+TEST_F(AttackTest, AHoldLetGoBeforeItsFirstStepStopsAllTheSame) {
+    SceneBattle* b = StartAttack();
+    Steps(100);
+    Tap(open);
+    ASSERT_EQ(Dropped(), 1);
+    // A fast display: the press and the release come in frames between two battle steps.
+    b->OnTouchDown(Down(open));
+    b->OnLongPress(Down(open));
+    b->OnTouchUp(Down(open));
+    Steps(50);
+    EXPECT_FALSE(b->CommitEnabled);
+    EXPECT_LE(Dropped(), 2) << "the hold ended with the finger";
+}
+
 TEST_F(AttackTest, RetreatEndsTheBattleOnceAndTheTownGetsTheResult) {
     SceneBattle* b = StartAttack();
     Steps(100);
