@@ -36,3 +36,13 @@ string(FIND "${err}" "did not end as the battle did" found)
 if(NOT rc EQUAL 3 OR found EQUAL -1)
   message(FATAL_ERROR "a replay with another recorded end was not refused (${rc}):\n${err}")
 endif()
+
+# The kept attack as an attack script: the same army and drops against two generated towns.
+execute_process(COMMAND ${SIM} --attack ${kept} --seed 3 --runs 2 RESULT_VARIABLE rc
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCHALL "\"mode\": \"attack\"" attacks "${out}")
+list(LENGTH attacks played)
+string(FIND "${out}" "\"summary\": true" summary)
+if(NOT rc EQUAL 0 OR NOT played EQUAL 2 OR summary EQUAL -1)
+  message(FATAL_ERROR "hearthwall-sim --attack did not play two attacks (${rc}):\n${out}\n${err}")
+endif()
