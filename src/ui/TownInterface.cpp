@@ -27,6 +27,7 @@ constexpr float kAttackArmed = 3;  // seconds the second press of the attack but
 // Real seconds the war cost stays in view before a second press counts, so a double tap cannot
 // start a battle the player never saw the price of.
 constexpr float kAttackSettle = 0.4f;
+constexpr float kAttackFont = 24, kAttackAskFont = 20;
 
 // The attack button: the first press shows the war cost, a second one soon after attacks.
 class AttackButton : public Component {
@@ -56,7 +57,13 @@ class AttackButton : public Component {
     }
     void Refresh() {
         if (!label) return;
-        if (armedLeft > 0)
+        // The question is longer than the button's word: it takes two smaller lines beside the
+        // sword (and shrinks further if a language needs it) instead of running off the button.
+        const bool asking = armedLeft > 0;
+        label->wrap = asking;
+        label->bestFit = asking;
+        label->fontSize = asking ? kAttackAskFont : kAttackFont;
+        if (asking)
             label->setText(Localisation::GetStringWithValues(
                 "button_attack_confirm",
                 culture::Thousands(static_cast<std::int64_t>(prefs::warcost.Get(0)))));
@@ -114,7 +121,7 @@ void BuildScreenButtons(SceneTown* town) {
     Button* b = ScreenButton(
         canvas, "ButtonAttack", Localisation::GetString("button_attack"),
         ui::At(ui::Anchor::BottomLeft, {20, 20}, {190, 96}), [attack] { attack->Pressed(); },
-        ui::theme::kButtonRed, "Damage", 24);
+        ui::theme::kButtonRed, "Damage", kAttackFont);
     if (GameObject* text = b->gameObject()->FindChild("Text"))
         attack->label = text->GetComponent<Text>();
 }
