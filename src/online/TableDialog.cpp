@@ -76,8 +76,12 @@ RectTransform* List(GameObject* parent, const char* name, const ui::Place& place
     return view.content;
 }
 
+// The account form and the connection notice lie over the league page and over each other, so
+// nothing beneath may read through them.
+const Color kOpaquePanel = ui::theme::kDialogPanel.WithAlpha(1);
+
 void BuildAccountPanel(GameObject* panel, StartConnect* sc) {
-    Image* reg = ui::MakePanel(panel, "reg", ui::Centered({560, 400}), ui::theme::kPanel);
+    Image* reg = ui::MakePanel(panel, "reg", ui::Centered({560, 400}), kOpaquePanel);
     GameObject* r = reg->gameObject();
     ui::MakeText(r, "Title", "create an account, or log in to yours", 24,
                  At(Anchor::Top, {0, -20}, {520, 40}));
@@ -97,7 +101,7 @@ void BuildAccountPanel(GameObject* panel, StartConnect* sc) {
     sc->reg = r;
     r->SetActive(false);
 
-    Image* nonet = ui::MakePanel(panel, "nonet", ui::Centered({640, 120}), ui::theme::kPanel);
+    Image* nonet = ui::MakePanel(panel, "nonet", ui::Centered({640, 120}), kOpaquePanel);
     sc->nonettext =
         ui::MakeText(nonet->gameObject(), "Text", StartConnect::kConnecting, 22, ui::Fill(20));
     sc->nonet = nonet->gameObject();

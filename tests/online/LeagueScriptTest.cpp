@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/GameSetup.h"
 #include "definitions/PrefKeys.h"
@@ -15,6 +16,8 @@
 #include "platform/host/AppHost.h"
 #include "platform/input/Input.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "service/GameService.h"
 #include "service/ServiceServer.h"
 #include "support/TempFolder.h"
@@ -24,6 +27,33 @@
 
 namespace hw {
 namespace {
+
+void ResetGameStatics() {
+    SceneTown::ResetStatics();
+    BETime::ResetStatics();
+    BESetting::ResetStatics();
+}
+
+// Plays the script in the game's host offscreen on the data folder; `look` runs before the
+// host's objects go.
+void PlayLeagueScript(const std::string& path, const std::string& data,
+                      const std::function<void()>& look) {
+    ResetGameStatics();
+    InputState::Get().Reset();
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseAppOptions({"--input", path, "--offscreen", "--data", data}, o, error))
+        << error;
+    {
+        AppHost host(o);
+        RegisterGameComponents();
+        RegisterGameScenes();
+        PlayerPrefs::Reload();
+        ASSERT_EQ(host.Run(StartScene(o)), 0);
+        look();
+    }
+    ResetGameStatics();
+}
 
 TEST(LeagueScript, OpenTheLeagueRegisterAndSeeTheTable) {
     test::TempFolder temp("league-script");
@@ -85,34 +115,59 @@ TEST(LeagueScript, OpenTheLeagueRegisterAndSeeTheTable) {
     const std::string path = temp.path() + "/script.txt";
     std::ofstream(path) << script;
 
-    SceneTown::ResetStatics();
-    BETime::ResetStatics();
-    BESetting::ResetStatics();
-    InputState::Get().Reset();
-    AppOptions o;
-    ASSERT_TRUE(ParseAppOptions({"--input", path, "--offscreen", "--data", temp.path() + "/data"},
-                                o, error))
-        << error;
-    {
-        AppHost host(o);
-        RegisterGameComponents();
-        RegisterGameScenes();
-        PlayerPrefs::Reload();
-        ASSERT_EQ(host.Run(StartScene(o)), 0);
+    PlayLeagueScript(path, temp.path() + "/data", [] {
         EXPECT_EQ(prefs::username.Get(), "Ava");
         ASSERT_NE(StartConnect::instance, nullptr);
         EXPECT_TRUE(StartConnect::instance->cantoggle) << "the league answer was read";
         ASSERT_NE(tablecontroler::instance, nullptr);
         EXPECT_EQ(tablecontroler::instance->parentLeguser->gameObject()->childCount(), 3);
         EXPECT_TRUE(tablecontroler::instance->togglecontents[1]->activeSelf()) << "ranking tab";
-    }
+    });
     server.Stop();
     OnlineSettings::Forget();
-    SceneTown::ResetStatics();
-    BETime::ResetStatics();
-    BESetting::ResetStatics();
     for (const char* name : {"1-register.png", "2-filled-in.png", "3-league.png", "4-ranking.png"})
         EXPECT_TRUE(std::filesystem::exists(shots + "/" + name)) << name;
+}
+
+// Without the service the league says so on a notice that nothing beneath reads through.
+TEST(LeagueScript, RegisteringWithoutTheServiceSaysSoOnAnOpaqueNotice) {
+    test::TempFolder temp("league-offline");
+    ASSERT_TRUE(temp.ok());
+    const std::string shots = std::filesystem::absolute("artefacts/online-league").string();
+    std::filesystem::create_directories(shots);
+    OnlineSettings online;
+    online.serverUrl = online.emtiyazUrl = "http://127.0.0.1:1/";  // nothing listens there
+    OnlineSettings::Set(online);
+    const std::string script =
+        "wait 60\n"
+        "tap 1175 503\n"
+        "wait 20\n"
+        "tap 640 266\n"
+        "type Ava\n"
+        "tap 640 336\n"
+        "type s3cret\n"
+        "tap 640 406\n"
+        "type s3cret\n"
+        "tap 640 503\n"
+        "wait 60\n"
+        "shot " +
+        shots + "/5-offline.png\n";
+    const std::string path = temp.path() + "/script.txt";
+    std::ofstream(path) << script;
+
+    PlayLeagueScript(path, temp.path() + "/data", [] {
+        EXPECT_EQ(prefs::username.Get(), "") << "no account without the service";
+        StartConnect* sc = StartConnect::instance;
+        ASSERT_NE(sc, nullptr);
+        ASSERT_TRUE(sc->nonet && sc->nonet->activeSelf());
+        EXPECT_EQ(sc->nonettext->text(),
+                  "connection problem, please check your internet connection and try again later");
+        for (GameObject* panel : {sc->nonet.get(), sc->reg.get()})
+            EXPECT_EQ(panel->GetComponent<Image>()->color.a, 1.0f)
+                << panel->name() << " lets the page beneath read through";
+    });
+    OnlineSettings::Forget();
+    EXPECT_TRUE(std::filesystem::exists(shots + "/5-offline.png"));
 }
 
 }  // namespace
