@@ -59,23 +59,31 @@ void BuildBattleDisplay(SceneBattle& battle) {
 
     Canvas* canvas = ui::MakeCanvas("PanelOverlay", 10);
     GameObject* top = canvas->gameObject();
+    // A counter of the loot: its caption over one row per currency, icon left, amount right.
     auto counter = [&](const char* name, float y, const char* caption) {
         Image* panel = ui::MakePanel(top, name, ui::At(ui::Anchor::TopLeft, {16, -y}, {250, 76}));
-        ui::MakeText(panel->gameObject(), "Caption", caption, 14,
+        GameObject* go = panel->gameObject();
+        ui::MakeText(go, "Caption", Localisation::GetString(caption), 14,
                      ui::At(ui::Anchor::TopLeft, {12, -4}, {226, 20}), TextAnchor::MiddleLeft,
                      Color(1, 1, 1, 0.7f));
-        ui::MakeText(panel->gameObject(), "LabelGold", "0", 20,
-                     ui::At(ui::Anchor::TopLeft, {12, -24}, {226, 24}), TextAnchor::MiddleRight,
-                     Color::FromBytes(190, 240, 60));
-        ui::MakeText(panel->gameObject(), "LabelElixir", "0", 20,
-                     ui::At(ui::Anchor::TopLeft, {12, -48}, {226, 24}), TextAnchor::MiddleRight,
-                     Color::FromBytes(200, 130, 255));
-        return panel->gameObject();
+        const char* icons[] = {"IconGold", "IconElixir"};
+        const char* labels[] = {"LabelGold", "LabelElixir"};
+        const Color colours[] = {Color::FromBytes(190, 240, 60), Color::FromBytes(200, 130, 255)};
+        for (int kind = 0; kind < 2; ++kind) {
+            const float row = -24.0f - 24.0f * static_cast<float>(kind);
+            ui::MakeImage(go, icons[kind], TBDatabase::GetPayDefIcon(kind),
+                          ui::At(ui::Anchor::TopLeft, {12, row - 1}, {22, 22}));
+            ui::MakeText(go, labels[kind], "0", 20,
+                         ui::At(ui::Anchor::TopLeft, {40, row}, {198, 24}), TextAnchor::MiddleRight,
+                         colours[kind]);
+        }
+        return go;
     };
-    battle.goLootAvailable = counter("LootAvailable", 14, "Loot left in your town");
-    battle.goLootGained = counter("LootGained", 98, "Taken by the raiders");
+    battle.goLootAvailable = counter("LootAvailable", 14, "battle_loot_left");
+    battle.goLootGained = counter("LootGained", 98, "battle_loot_taken");
     Image* clock = ui::MakePanel(top, "Clock", ui::At(ui::Anchor::Top, {0, -14}, {260, 64}));
-    battle.textInfo = ui::MakeText(clock->gameObject(), "Info", "Raiders approach", 16,
+    battle.textInfo = ui::MakeText(clock->gameObject(), "Info",
+                                   Localisation::GetString("battle_raiders_approach"), 16,
                                    ui::At(ui::Anchor::Top, {0, -4}, {240, 24}));
     battle.textTime = ui::MakeText(clock->gameObject(), "Time", "", 24,
                                    ui::At(ui::Anchor::Top, {0, -28}, {240, 30}));

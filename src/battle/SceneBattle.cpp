@@ -207,6 +207,8 @@ void SceneBattle::GameStart() {
     InGame = true;
     if (!isattacker && writeResult) prefs::heattacked.Set(1);  // the next raid comes sooner
     if (GameObject* g = nextGameButton.get()) g->SetActive(false);
+    if (isattacker)  // the way out before a raid begins; once it runs it is watched or skipped
+        if (GameObject* g = goButtonRetreat.get()) g->SetActive(false);
     if (Text* t = textInfo.get()) t->setText(Localisation::GetString("battle_end_time"));
     if (GameObject* g = goReward.get()) g->SetActive(false);
     if (GameObject* g = goLootAvailable.get()) g->SetActive(true);

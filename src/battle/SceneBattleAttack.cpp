@@ -109,7 +109,12 @@ void SceneBattle::SetUpControls() {
     AddButtonItem(1, true);
     EnergyDelta(0);
     if (isattacker) {
+        // The player only watches a raid: no troops to drop, and no items to spend on it (their
+        // missiles would fall on the player's own town).
         if (GameObject* root = trRootButtonUnit.get()) root->SetActive(false);
+        if (GameObject* root = trRootButtonItem.get()) root->SetActive(false);
+        if (Text* t = textEnergy.get())
+            if (GameObject* panel = t->gameObject()->parent()) panel->SetActive(false);
     } else {
         SelectFirstUnit();
     }
@@ -437,6 +442,8 @@ void SceneBattle::OnButtonRetreat() {
         loadscene::LoadWithFade("Town");
         return;
     }
+    // A running raid is watched or skipped; ending it here would score the town as it stands.
+    if (isattacker) return;
     if (ButtonRetreatState == 0) {
         ButtonRetreatState = 1;
         if (Text* t = textButtonRetreat.get())

@@ -1,0 +1,96 @@
+// A raid on the player's own town as the player watches it, by taps at screen points: the
+// counters name what is at stake in the player's language and carry the currencies' icons, the
+// player has nothing to drop or fire on the own town, and once the raid runs no button ends it
+// early (two taps where the way out stood before the start change nothing). Pictures of it are
+// kept in artefacts/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "battle/SceneBattle.h"
+#include "definitions/PrefKeys.h"
+#include "localisation/Localisation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/io/Files.h"
+#include "platform/io/PlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "support/ScriptRun.h"
+#include "support/TempFolder.h"
+#include "town/SceneTown.h"
+
+using namespace hw;
+
+namespace {
+
+std::string TextAt(const char* path) {
+    GameObject* go = GameObject::Find(path);
+    Text* t = go ? go->GetComponent<Text>() : nullptr;
+    return t ? t->text() : "<" + std::string(path) + " missing>";
+}
+
+}  // namespace
+
+TEST(RaidScript, ThePlayerWatchesTheRaidWithItsStakesNamedAndNothingToEndItWith) {
+    test::TempFolder temp("raidscript");
+    ASSERT_TRUE(temp.ok());
+    std::filesystem::create_directories("artefacts");
+    const std::string data = temp.path() + "/data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(std::string(HW_TEST_DATA) + "/RaidTown.xml", data + "/Config.xml");
+    Files::SetDocumentsFolder(data);
+    prefs::aitype.Set(0);
+    prefs::townlevel.Set(3);
+    PlayerPrefs::Save();
+    SceneTown::ResetStatics();
+    Random::InitState(7);
+    const std::string script = temp.path() + "/raid.txt";
+    std::ofstream(script) << R"(wait 10
+shot artefacts/raid-01-approach.png
+wait 300                     # the raid has begun
+tap 640 648                  # where the way out stood before the start
+wait 5
+tap 640 648
+wait 60
+shot artefacts/raid-02-running.png
+)";
+    std::string info, left, taken;
+    bool ended = true, leave = true, items = true, energy = true, icons = false;
+    test::PlayScript(
+        script, data,
+        [&] {
+            SceneBattle* b = SceneBattle::instance;
+            ASSERT_NE(b, nullptr);
+            ended = b->GameEnd;
+            EXPECT_TRUE(b->InGame);
+            info = TextAt("PanelOverlay/Clock/Info");
+            left = TextAt("PanelOverlay/LootAvailable/Caption");
+            taken = TextAt("PanelOverlay/LootGained/Caption");
+            ASSERT_TRUE(b->goButtonRetreat && b->trRootButtonItem && b->textEnergy);
+            leave = b->goButtonRetreat->activeInHierarchy();
+            items = b->trRootButtonItem->activeInHierarchy();
+            energy = b->textEnergy->gameObject()->activeInHierarchy();
+            icons = true;
+            for (const char* p :
+                 {"PanelOverlay/LootAvailable/IconGold", "PanelOverlay/LootAvailable/IconElixir",
+                  "PanelOverlay/LootGained/IconGold", "PanelOverlay/LootGained/IconElixir"}) {
+                GameObject* go = GameObject::Find(p);
+                Image* image = go ? go->GetComponent<Image>() : nullptr;
+                icons = icons && image && image->sprite() && go->activeInHierarchy();
+            }
+        },
+        "Battle");
+    EXPECT_FALSE(ended) << "two taps in a running raid ended it";
+    EXPECT_FALSE(leave) << "the way out is gone once the raid runs";
+    EXPECT_FALSE(items) << "no missiles for the player's own town";
+    EXPECT_FALSE(energy);
+    EXPECT_TRUE(icons) << "every loot counter row shows its currency";
+    EXPECT_EQ(left, Localisation::GetString("battle_loot_left"));
+    EXPECT_EQ(taken, Localisation::GetString("battle_loot_taken"));
+    EXPECT_EQ(info, Localisation::GetString("battle_end_time"));
+    for (const std::string& s : {left, taken})
+        EXPECT_TRUE(!s.empty() && s[0] != '^') << "a text id without a text: " << s;
+}
