@@ -46,3 +46,12 @@ string(FIND "${out}" "\"summary\": true" summary)
 if(NOT rc EQUAL 0 OR NOT played EQUAL 2 OR summary EQUAL -1)
   message(FATAL_ERROR "hearthwall-sim --attack did not play two attacks (${rc}):\n${out}\n${err}")
 endif()
+
+# A file that is no replay plays nothing and says why (exit 1).
+file(WRITE ${dir}/not-a-replay.xml "<Map/>")
+execute_process(COMMAND ${SIM} --replay ${dir}/not-a-replay.xml RESULT_VARIABLE rc
+  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${err}" "does not read: the root element is not <Replay>" found)
+if(NOT rc EQUAL 1 OR found EQUAL -1 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "a file that is no replay was not refused (${rc}):\n${out}\n${err}")
+endif()
