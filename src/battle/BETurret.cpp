@@ -77,14 +77,9 @@ bool BETurret::MovTypeMatch(GameObject* go) const {
     return eAttackable == MovType::Both || unit->eMovType == eAttackable;
 }
 
-void BETurret::SetWeaponsTarget(GameObject* t) {
-    for (auto& w : Weapon)
-        if (BEWeapon* weapon = w.get()) weapon->goTarget = t;
-}
-
 void BETurret::TargetReset() {
     goTarget.reset();
-    SetWeaponsTarget(nullptr);
+    AimWeapons(Weapon, nullptr);
 }
 
 void BETurret::FixedUpdate() {
@@ -148,9 +143,9 @@ void BETurret::Step(float dt) {
         const Vec3 to = Vec3(tp.x, 0, tp.z) - h.position();
         const Vec3 turned = math::TurnTowards(h.forward(), to, kTurnSpeed * dt);
         if (glm::length(turned) > 1e-6f) h.setRotation(math::LookRotation(turned));
-        if (math::AngleBetween(h.forward(), to) < kFacingDegrees) SetWeaponsTarget(target);
+        if (math::AngleBetween(h.forward(), to) < kFacingDegrees) AimWeapons(Weapon, target);
     } else {
-        SetWeaponsTarget(nullptr);
+        AimWeapons(Weapon, nullptr);
     }
     // 5.
     if (GameObject* r = Range.get())

@@ -55,7 +55,6 @@ class BETurret : public Component {
 
   private:
     std::string headPath_ = "Head";
-    void SetWeaponsTarget(GameObject* t);
     std::vector<Collider*> found_;
 };
 

@@ -84,8 +84,7 @@ void BEUnit::Init(int groupID, int type, int level) {
 }
 
 void BEUnit::setweapon(GameObject* targ) {
-    for (auto& w : Weapon)
-        if (BEWeapon* weapon = w.get()) weapon->goTarget = targ;
+    AimWeapons(Weapon, targ);
 }
 
 void BEUnit::FixedUpdate() {

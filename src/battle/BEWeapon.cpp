@@ -14,6 +14,11 @@
 
 namespace hw {
 
+void AimWeapons(const std::vector<Ref<BEWeapon>>& weapons, GameObject* target) {
+    for (const Ref<BEWeapon>& w : weapons)
+        if (BEWeapon* weapon = w.get()) weapon->goTarget = target;
+}
+
 void BEWeapon::Configure(const Fields& f) {
     f.Get("bulletPrefab", bulletPrefab);
     f.Get("frequency", frequency);

@@ -4,6 +4,7 @@
 // the window opens; with fireOnce a new target earns one countdown step at once. The shot
 // leaves from the figure's muzzle point and flies the distance measured to the target.
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -47,5 +48,8 @@ class BEWeapon : public Component {
   private:
     double clock_ = 0;
 };
+
+// Gives every weapon of the list the target (none stops them).
+void AimWeapons(const std::vector<Ref<BEWeapon>>& weapons, GameObject* target);
 
 }  // namespace hw

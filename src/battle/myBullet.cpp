@@ -69,6 +69,7 @@ void myBullet::Launch(BEHealth* health, Transform* targetTransform, GameObject* 
     thealth = health;
     target = targetTransform ? targetTransform->gameObject() : nullptr;
     parentWeapon = weapon;
+    weapon_ = weapon ? weapon->GetComponent<BEWeapon>() : nullptr;
     damage = dmg;
     enemytag = tag;
 }
@@ -98,7 +99,7 @@ void myBullet::Step(float dt) {
         case bType::flame: {
             GameObject* t = target.get();
             GameObject* w = parentWeapon.get();
-            BEWeapon* weapon = w ? w->GetComponent<BEWeapon>() : nullptr;
+            BEWeapon* weapon = LaunchingWeapon(w);
             // It dies with its target or its weapon, and when the weapon turns elsewhere.
             if (!IsAlive(t) || !IsAlive(w) || !weapon || weapon->goTarget.get() != t) {
                 End();
@@ -112,6 +113,17 @@ void myBullet::Step(float dt) {
             break;
         }
     }
+}
+
+BEWeapon* myBullet::LaunchingWeapon(GameObject* w) {
+    // Components are only ever added behind the others, so the first weapon found at launch
+    // stays the first while it lives; a flame asks every step, so it is not looked up again.
+    BEWeapon* first = weapon_.get();
+    if (!w || !first || first->isDestroying() || first->gameObject() != w) {
+        first = w ? w->GetComponent<BEWeapon>() : nullptr;
+        weapon_ = first;
+    }
+    return first;
 }
 
 void myBullet::End() {

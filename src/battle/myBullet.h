@@ -15,6 +15,7 @@
 namespace hw {
 
 class BEHealth;
+class BEWeapon;
 class FadeOut;
 class ParticleEmitter;
 
@@ -53,6 +54,8 @@ class myBullet : public Component {
     void Step(float dt);
 
   private:
+    BEWeapon* LaunchingWeapon(GameObject* w);
+    Ref<BEWeapon> weapon_;  // the weapon the launching object had first, found at launch
     float flameWait_ = 1;
     float endWait_ = 0;
 };

@@ -30,8 +30,8 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr unsigned kFrameHooks = HookBit(FramePhase::Start) | HookBit(FramePhase::Update) |
                                  HookBit(FramePhase::FixedUpdate) | HookBit(FramePhase::LateUpdate);
-// needsCompaction_ bit of the list of all components (the phase lists use their HookBit).
-constexpr unsigned kAllList = 1u << static_cast<unsigned>(FramePhase::Count);
+// Index of the list of all components in holes_ (the phase lists come first).
+constexpr std::size_t kAllList = static_cast<std::size_t>(FramePhase::Count);
 }  // namespace
 
 void Scene::Register(Component* c) {
@@ -58,14 +58,14 @@ void Scene::Unregister(Component* c) {
     if (idx < components_.size() && components_[idx] == c) {
         components_[idx] = nullptr;
         --liveComponents_;
-        needsCompaction_ |= kAllList;
+        ++holes_[kAllList];
     }
     idx = kNone;
     for (std::size_t p = 0; p < phases_.size(); ++p) {
         std::size_t& at = c->phaseIndex_[p];
         if (at < phases_[p].size() && phases_[p][at] == c) {
             phases_[p][at] = nullptr;
-            needsCompaction_ |= HookBit(static_cast<FramePhase>(p));
+            ++holes_[p];
         }
         at = kNone;
     }
@@ -81,13 +81,21 @@ void Scene::Compact(unsigned which) {
         }
         v.resize(w);
     };
-    which &= needsCompaction_;
-    if (which & kAllList)
+    // A hole costs a skipped entry per walk; squeezing costs the whole list. So a list is
+    // squeezed once an eighth of it is holes (the scene's thousands of static parts are not
+    // moved every time a shot or an effect goes away).
+    auto due = [this](std::size_t i, std::size_t size) {
+        return holes_[i] > 0 && holes_[i] * 8 >= size;
+    };
+    if ((which & (1u << kAllList)) && due(kAllList, components_.size())) {
         squeeze(components_, [](Component* c) -> std::size_t& { return c->sceneIndex_; });
+        holes_[kAllList] = 0;
+    }
     for (std::size_t p = 0; p < phases_.size(); ++p)
-        if (which & HookBit(static_cast<FramePhase>(p)))
+        if ((which & HookBit(static_cast<FramePhase>(p))) && due(p, phases_[p].size())) {
             squeeze(phases_[p], [p](Component* c) -> std::size_t& { return c->phaseIndex_[p]; });
-    needsCompaction_ &= ~which;
+            holes_[p] = 0;
+        }
 }
 
 template <class F>
@@ -116,7 +124,7 @@ void Scene::RunStarts() {
         ForEachActive(FramePhase::Start, [&](Component* c, std::size_t i) {
             pending[i] = nullptr;  // out of the list before the hook, which may destroy it
             c->phaseIndex_[static_cast<std::size_t>(FramePhase::Start)] = kNone;
-            needsCompaction_ |= HookBit(FramePhase::Start);
+            ++holes_[static_cast<std::size_t>(FramePhase::Start)];
             ComponentLifecycle::markStarted(c);
             if (c->hooks_ & HookBit(FramePhase::Start)) c->Start();
         });
@@ -229,7 +237,7 @@ void Scene::ProcessDestroyQueue() {
             if (!p->removed_ && p->destroying_) std::erase_if(p->children_, removed);
         if (rootsChanged) std::erase_if(roots_, removed);
     }
-    if (needsCompaction_ && walking_ == 0) Compact(~0u);
+    if (walking_ == 0) Compact(~0u);
 }
 
 void Scene::DestroyNow(GameObject* go) {

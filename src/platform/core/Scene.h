@@ -41,7 +41,7 @@ class Scene {
     void DestroyAll();
 
     std::size_t componentCount() const { return liveComponents_; }
-    // Entries of a phase's list (holes of this frame's removals included).
+    // Entries of a phase's list, holes of removals not squeezed out yet included.
     std::size_t phaseSize(FramePhase p) const {
         return phases_[static_cast<std::size_t>(p)].size();
     }
@@ -63,8 +63,9 @@ class Scene {
     std::array<std::vector<Component*>, static_cast<std::size_t>(FramePhase::Count)> phases_;
     std::size_t registrations_ = 0;
     std::size_t liveComponents_ = 0;
-    unsigned needsCompaction_ = 0;  // the lists with holes, as Compact takes them
-    int walking_ = 0;               // phases under way: the list is not compacted beneath them
+    // Holes left by removals in each phase list, and (last) in components_.
+    std::array<std::size_t, static_cast<std::size_t>(FramePhase::Count) + 1> holes_{};
+    int walking_ = 0;  // phases under way: the list is not compacted beneath them
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
 };
