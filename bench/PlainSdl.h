@@ -208,15 +208,19 @@ class PlainSdl {
         SDL_Texture* tex = c.texture >= 0 ? Texture(c.texture) : nullptr;
         if (c.texture >= 0 && !tex) return;
         Step& g = Geometry(c.clip, tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // SDL's software renderer fills two triangles sharing their diagonal's corners as a
+        // rectangle when they are one, and otherwise draws them several times slower than
+        // triangles with corners of their own; so only a rectangle shares corners.
+        const bool rectangle = UprightRectangle(v, idx, c.indexCount);
         std::map<std::uint32_t, int> local;
         for (std::uint32_t k = 0; k < c.indexCount; ++k) {
             auto [it, fresh] = local.emplace(idx[k], static_cast<int>(g.verts.size()));
-            if (fresh) {
+            if (fresh || !rectangle) {
                 const Vertex2D& src = v[idx[k]];
                 g.verts.push_back(
                     {{src.position.x, src.position.y}, ToColor(src.color), {src.uv.x, src.uv.y}});
             }
-            g.idx.push_back(it->second);
+            g.idx.push_back(rectangle ? it->second : static_cast<int>(g.verts.size()) - 1);
         }
     }
 

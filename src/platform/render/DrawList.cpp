@@ -51,6 +51,13 @@ void ConvexTriangles(const Vec2* p, int count, std::uint32_t base,
     }
 }
 
+bool UprightRectangle(const Vertex2D* v, const std::uint32_t* i, std::uint32_t count) {
+    if (count != 6 || i[3] != i[0] || i[4] != i[2]) return false;
+    const Vec2 a = v[i[0]].position, b = v[i[1]].position, c = v[i[2]].position,
+               d = v[i[5]].position;
+    return a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+}
+
 void DrawList::Clear() {
     vertices.clear();
     indices.clear();

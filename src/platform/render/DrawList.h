@@ -81,6 +81,11 @@ class DrawList {
 void ConvexTriangles(const Vec2* points, int count, std::uint32_t base,
                      std::vector<std::uint32_t>& out);
 
+// True when the `count` indices are two triangles making an upright rectangle that share their
+// diagonal's corners (0 1 2 0 2 3), as AddRect and AddImage make them: the software renderer
+// fills or copies such a pair as a rectangle.
+bool UprightRectangle(const Vertex2D* vertices, const std::uint32_t* idx, std::uint32_t count);
+
 // Measures text the way the backend will draw it. The real one uses the game font; without a
 // font (headless) an estimate keeps layouts stable.
 class TextMetrics {

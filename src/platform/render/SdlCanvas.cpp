@@ -22,6 +22,14 @@ Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+SDL_Color ToSdl(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+SDL_Vertex ToSdl(const Vertex2D& v) {
+    return {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+}
+
 struct TextureSlot {
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;
@@ -55,21 +63,19 @@ struct SdlCanvas::Impl {
     std::unordered_map<std::string, CachedText> texts;
     std::uint64_t frame = 0;
     std::vector<SortKey> order;
-    // The list's vertex colours in SDL's form; batches index the list's own vertices.
-    std::vector<SDL_Color> colors;
     const DrawList* list = nullptr;
-    std::vector<int> idx;
-    // Vertices made here (lines as quads) go in batches of their own.
+    // The batch being gathered, in SDL's form.
     std::vector<SDL_Vertex> made;
+    std::vector<int> idx;
     std::set<int> missingTextures;
     int batchTexture = -1;
     ClipRect batchClip;
     bool batchOpaque = false;
-    bool batchMade = false;
     // The software renderer fills a triangle by testing every pixel of its bounding box, so a
     // thin diagonal quad costs its box, not its pixels: there lines are drawn as lines.
     bool software = false;
-    bool plain = false;  // lines as quads and every batch blended (for comparing pictures)
+    // Lines as quads, every batch blended, corners shared (for comparing pictures).
+    bool plain = false;
     bool clipSet = false;
     ClipRect currentClip;
 
@@ -127,73 +133,104 @@ struct SdlCanvas::Impl {
         SDL_RenderSetClipRect(renderer, &r);
     }
 
-    void Flush(Stats& stats, float dpi) {
-        if (idx.empty()) return;
+    // Draws the batch's first `vertices` and `indices`.
+    void DrawBatch(std::size_t vertices, std::size_t indices, Stats& stats, float dpi) {
+        if (indices == 0) return;
         ApplyClip(batchClip, dpi);
         SDL_Texture* tex = batchTexture >= 0 ? Texture(batchTexture) : nullptr;
-        if (batchTexture < 0 || tex) {
-            SDL_SetRenderDrawBlendMode(renderer,
-                                       batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            if (batchMade) {
-                SDL_RenderGeometry(renderer, tex, made.data(), static_cast<int>(made.size()),
-                                   idx.data(), static_cast<int>(idx.size()));
-            } else {
-                const Vertex2D* v = list->vertices.data();
-                SDL_RenderGeometryRaw(renderer, tex, &v->position.x, sizeof(Vertex2D),
-                                      colors.data(), sizeof(SDL_Color), &v->uv.x, sizeof(Vertex2D),
-                                      static_cast<int>(list->vertices.size()), idx.data(),
-                                      static_cast<int>(idx.size()), sizeof(int));
-            }
-            ++stats.geometryCalls;
-        }
+        if (batchTexture >= 0 && !tex) return;
+        SDL_SetRenderDrawBlendMode(renderer,
+                                   batchOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, tex, made.data(), static_cast<int>(vertices), idx.data(),
+                           static_cast<int>(indices));
+        ++stats.geometryCalls;
+    }
+
+    void Flush(Stats& stats, float dpi) {
+        DrawBatch(made.size(), idx.size(), stats, dpi);
         made.clear();
         idx.clear();
     }
 
-    // Starts a new batch unless the command can join the current one: same texture, clip,
-    // blending and vertex source. Opaque colour geometry is filled without blending, which the
-    // software renderer does without a scratch surface per triangle.
-    void Join(const DrawCommand& c, bool opaque, bool fromMade, Stats& stats, float dpi) {
-        if (!idx.empty() && (c.texture != batchTexture || !SameClip(c.clip, batchClip) ||
-                             opaque != batchOpaque || fromMade != batchMade))
+    // Starts a new batch unless the command can join the current one: same texture, clip and
+    // blending. Opaque colour geometry is filled without blending, which the software renderer
+    // does without a scratch surface per triangle.
+    void Join(const DrawCommand& c, bool opaque, Stats& stats, float dpi) {
+        if (!idx.empty() &&
+            (c.texture != batchTexture || !SameClip(c.clip, batchClip) || opaque != batchOpaque))
             Flush(stats, dpi);
         batchTexture = c.texture;
         batchClip = c.clip;
         batchOpaque = opaque;
-        batchMade = fromMade;
     }
 
     bool Opaque(const DrawCommand& c) const {
         if (c.texture >= 0 || plain) return false;
         for (std::uint32_t k = 0; k < c.indexCount; ++k)
-            if (colors[list->indices[c.firstIndex + k]].a != 255) return false;
+            if (ToByte(list->vertices[list->indices[c.firstIndex + k]].color.a) != 255)
+                return false;
+        return true;
+    }
+
+    // Appends the command's triangles to the batch in SDL's form, in one pass over them; false
+    // (nothing added) when one of its indices is outside the list. `alpha`: the lowest alpha
+    // byte of its vertices is 255 exactly when this stays 255.
+    bool Append(const DrawCommand& c, Uint8& alpha) {
+        const std::uint32_t* first = list->indices.data() + c.firstIndex;
+        const Vertex2D* v = list->vertices.data();
+        const std::size_t vertexCount = list->vertices.size();
+        const std::size_t m0 = made.size(), i0 = idx.size(), n = c.indexCount;
+        alpha = 255;
+        const bool inRange =
+            std::all_of(first, first + n, [&](std::uint32_t i) { return i < vertexCount; });
+        if (!inRange) return false;
+        if (!plain && !UprightRectangle(v, first, c.indexCount)) {
+            // Every triangle its own corners: SDL's software renderer takes two triangles that
+            // share corners for a possible rectangle and, when they are not one, draws them by
+            // a path several times slower per triangle. Only a rectangle shares corners.
+            made.resize(m0 + n);
+            idx.resize(i0 + n);
+            SDL_Vertex* out = made.data() + m0;
+            int* outIdx = idx.data() + i0;
+            for (std::size_t k = 0; k < n; ++k) {
+                out[k] = ToSdl(v[first[k]]);
+                alpha &= out[k].color.a;
+                outIdx[k] = static_cast<int>(m0 + k);
+            }
+            return true;
+        }
+        const auto [lo, hi] = std::minmax_element(first, first + n);
+        const int base = static_cast<int>(m0) - static_cast<int>(*lo);
+        for (std::uint32_t k = *lo; k <= *hi; ++k) {
+            made.push_back(ToSdl(v[k]));
+            alpha &= made.back().color.a;
+        }
+        for (std::size_t k = 0; k < n; ++k) idx.push_back(base + static_cast<int>(first[k]));
         return true;
     }
 
     void AddTriangles(const DrawCommand& c, Stats& stats, float dpi) {
-        // SDL looks at every vertex it is given when a texture is bound, so textured batches
-        // get their own few vertices; colour batches index the list's.
-        const bool textured = c.texture >= 0;
-        Join(c, Opaque(c), textured, stats, dpi);
-        const std::uint32_t* first = list->indices.data() + c.firstIndex;
-        if (!textured) {
-            idx.insert(idx.end(), first, first + c.indexCount);
-            return;
+        const std::size_t m0 = made.size(), i0 = idx.size();
+        Uint8 alpha = 255;
+        if (!Append(c, alpha)) return;
+        const bool opaque = c.texture < 0 && !plain && alpha == 255;
+        if (i0 > 0 &&
+            (c.texture != batchTexture || !SameClip(c.clip, batchClip) || opaque != batchOpaque)) {
+            // What came before goes out as its own batch; this command starts the next one.
+            DrawBatch(m0, i0, stats, dpi);
+            made.erase(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(m0));
+            idx.erase(idx.begin(), idx.begin() + static_cast<std::ptrdiff_t>(i0));
+            for (int& i : idx) i -= static_cast<int>(m0);
         }
-        const auto [lo, hi] = std::minmax_element(first, first + c.indexCount);
-        const int base = static_cast<int>(made.size()) - static_cast<int>(*lo);
-        for (std::uint32_t v = *lo; v <= *hi; ++v) {
-            const Vertex2D& x = list->vertices[v];
-            made.push_back({{x.position.x, x.position.y}, colors[v], {x.uv.x, x.uv.y}});
-        }
-        for (std::uint32_t k = 0; k < c.indexCount; ++k)
-            idx.push_back(base + static_cast<int>(first[k]));
+        batchTexture = c.texture;
+        batchClip = c.clip;
+        batchOpaque = opaque;
     }
 
     // Lines as quads centred on them (accelerated renderers draw these at the cost of their
     // pixels).
     void AddLineQuads(const DrawCommand& c, Stats& stats, float dpi) {
-        Join(c, Opaque(c), true, stats, dpi);
+        Join(c, Opaque(c), stats, dpi);
         for (std::uint32_t k = 0; k + 1 < c.indexCount; k += 2) {
             const std::uint32_t ia = list->indices[c.firstIndex + k];
             const Vec2 a = list->vertices[ia].position;
@@ -202,10 +239,13 @@ struct SdlCanvas::Impl {
             float len = glm::length(d);
             if (len < 1e-4f) continue;
             Vec2 n = Vec2(-d.y, d.x) / len * (c.lineWidth * 0.5f);
+            const SDL_Color color = ToSdl(list->vertices[ia].color);
             int base = static_cast<int>(made.size());
-            for (Vec2 p : {a + n, b + n, b - n, a - n})
-                made.push_back({{p.x, p.y}, colors[ia], {0, 0}});
-            for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+            const Vec2 corners[6] = {a + n, b + n, b - n, a + n, b - n, a - n};
+            for (int i = 0; i < 6; ++i) {
+                idx.push_back(base + i);
+                made.push_back({{corners[i].x, corners[i].y}, color, {0, 0}});
+            }
         }
     }
 
@@ -219,7 +259,7 @@ struct SdlCanvas::Impl {
             const std::uint32_t ia = list->indices[c.firstIndex + k];
             const Vertex2D& a = list->vertices[ia];
             const Vertex2D& b = list->vertices[list->indices[c.firstIndex + k + 1]];
-            const SDL_Color col = colors[ia];
+            const SDL_Color col = ToSdl(a.color);
             if (col.a == 0) continue;
             SDL_SetRenderDrawBlendMode(renderer,
                                        col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -339,17 +379,11 @@ void SdlCanvas::Draw(const DrawList& list, float dpi) {
         return a.index < b.index;
     });
     m.list = &list;
-    m.colors.resize(list.vertices.size());
-    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
-        const Color& c = list.vertices[i].color;
-        m.colors[i] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    }
     m.made.clear();
     m.idx.clear();
     m.batchTexture = -1;
     m.batchClip = {};
     m.batchOpaque = false;
-    m.batchMade = false;
     for (const SortKey& key : m.order) {
         const DrawCommand& c = cmds[key.index];
         if (c.text >= 0) {
@@ -360,13 +394,15 @@ void SdlCanvas::Draw(const DrawList& list, float dpi) {
         }
         if (c.indexCount == 0) continue;
         if (c.firstIndex + c.indexCount > list.indices.size()) continue;  // malformed: skip
+        if (c.lineWidth <= 0) {
+            m.AddTriangles(c, stats_, dpi);
+            continue;
+        }
         bool inRange = true;
         for (std::uint32_t k = 0; k < c.indexCount && inRange; ++k)
             inRange = list.indices[c.firstIndex + k] < list.vertices.size();
         if (!inRange) continue;
-        if (c.lineWidth <= 0)
-            m.AddTriangles(c, stats_, dpi);
-        else if (m.software && !m.plain)
+        if (m.software && !m.plain)
             m.DrawLines(c, stats_, dpi);
         else
             m.AddLineQuads(c, stats_, dpi);

@@ -24,8 +24,8 @@ class SdlCanvas {
     // per list pixel.
     void Draw(const DrawList& list, float dpiScale);
     FontLibrary& fonts();
-    // Draws every line as a quad and blends every batch, as the plain way would: the picture
-    // the faster paths must match.
+    // Draws every line as a quad, blends every batch and lets triangles share corners, as the
+    // plain way would: the picture the faster paths must match.
     void setPlainDrawing(bool plain);
 
     struct Stats {
