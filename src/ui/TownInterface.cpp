@@ -87,7 +87,10 @@ Button* ScreenButton(GameObject* canvas, const std::string& name, const std::str
     if (GameObject* text = b->gameObject()->FindChild("Text"))
         if (auto* label = text->GetComponent<Text>()) {
             ui::AddOutline(label);
-            label->wrap = false;  // one line in every language
+            // One line in every language, smaller where a word is longer than the button's room
+            // (the Persian "Shop" ran into its coin).
+            label->wrap = false;
+            label->bestFit = true;
         }
     return b;
 }

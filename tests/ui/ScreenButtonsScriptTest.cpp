@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/ui/RectTransform.h"
@@ -34,14 +35,19 @@ class ScreenButtonsScript : public ::testing::Test {
     test::TempFolder temp_{"buttons"};
 };
 
-// Whether a text laid out at its own size stays inside its rectangle.
+// Whether a text stays inside its rectangle at the size it is drawn: its own, or with best fit
+// the largest one down to its smallest that fits.
 void ExpectFits(const Text& text) {
     const RectTransform* rt = text.gameObject()->GetComponent<RectTransform>();
     ASSERT_NE(rt, nullptr);
     const Vec2 size = rt->size();
-    const TextLayout layout = text.LayoutFor(text.wrap ? size.x : 0);
-    EXPECT_LE(layout.width, size.x + 0.5f) << "\"" << text.text() << "\" runs off its button";
-    EXPECT_LE(layout.height, size.y + 0.5f) << "\"" << text.text() << "\" is too tall";
+    const float smallest = text.bestFit ? text.minFontSize : text.fontSize;
+    bool fits = false;
+    for (float font = text.fontSize; font >= smallest && !fits; font -= 1) {
+        const TextLayout layout = text.LayoutFor(text.wrap ? size.x : 0, 1, font);
+        fits = layout.width <= size.x + 0.5f && layout.height <= size.y + 0.5f;
+    }
+    EXPECT_TRUE(fits) << "\"" << text.text() << "\" runs off its button";
 }
 
 TEST_F(ScreenButtonsScript, TheAttackButtonsQuestionStaysOnTheButton) {
@@ -57,6 +63,29 @@ shot artefacts/buttons-attack-asks.png
              EXPECT_EQ(text->text(), "Attack for 20 Gold?");
              ExpectFits(*text);
          });
+}
+
+TEST_F(ScreenButtonsScript, EveryButtonsWordStaysOnItsButtonInEachLanguage) {
+    for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Persian}) {
+        SCOPED_TRACE(language == SystemLanguage::English ? "English" : "Persian");
+        Localisation::SetDeviceLanguage(language);
+        Localisation::ForgetTable();
+        const std::string shot = language == SystemLanguage::English
+                                     ? "artefacts/buttons-english.png"
+                                     : "artefacts/buttons-persian.png";
+        Play("wait 20\nshot " + shot + "\n", [] {
+            GameObject* canvas = GameObject::Find("ScreenButtons");
+            ASSERT_NE(canvas, nullptr);
+            int labels = 0;
+            for (Text* text : canvas->GetComponentsInChildren<Text>()) {
+                ExpectFits(*text);
+                ++labels;
+            }
+            EXPECT_GE(labels, 5);
+        });
+    }
+    Localisation::SetDeviceLanguage(std::nullopt);
+    Localisation::ForgetTable();
 }
 
 }  // namespace
