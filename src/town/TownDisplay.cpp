@@ -117,14 +117,15 @@ void BuildTownDisplay() {
     // Level badge and experience bar, top left.
     GameObject* exp = Element("LabelExp", canvas, {0, 1}, {0, 1}, {16, -14}, {250, 40});
     Panel(exp, kPanel, 10);
-    Panel(Inset("Track", exp, {52, 10, 10, 10}), kTrack, 6);
-    Image* expFill = Panel(Inset("Fill", exp, {52, 10, 10, 10}), Color::FromBytes(84, 182, 240), 6);
+    // The bar sits high in the panel so its caption has a band of its own beneath it.
+    Panel(Inset("Track", exp, {52, 19, 10, 7}), kTrack, 6);
+    Image* expFill = Panel(Inset("Fill", exp, {52, 19, 10, 7}), Color::FromBytes(84, 182, 240), 6);
     expFill->type = ImageType::Filled;
     expFill->setFillAmount(0);
     GameObject* badge = Element("Badge", exp, {0, 0.5f}, {0.5f, 0.5f}, {24, 0}, {40, 40});
     Panel(badge, Color::FromBytes(58, 112, 208), 20);
     Label(Inset("Level", exp, {4, 0, 206, 0}), 20, TextAnchor::MiddleCenter);
-    Label(Inset("Caption", exp, {56, 0, 12, 22}), 11, TextAnchor::UpperLeft, Color(1, 1, 1, 0.7f))
+    Label(Inset("Caption", exp, {56, 1, 12, 21}), 11, TextAnchor::MiddleLeft, Color(1, 1, 1, 0.7f))
         ->setText(Localisation::GetString("hud_experience"));
 
     // Medals and shield under it.

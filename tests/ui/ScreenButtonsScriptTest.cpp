@@ -1,5 +1,5 @@
-// The town's screen buttons as a player meets them on a fresh start; the pictures are kept in
-// artefacts/ of the test's working folder.
+// The town's screen buttons and heads-up texts as a player meets them on a fresh start, in
+// English and Persian; the pictures are kept in artefacts/ of the test's working folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,7 +65,18 @@ shot artefacts/buttons-attack-asks.png
          });
 }
 
-TEST_F(ScreenButtonsScript, EveryButtonsWordStaysOnItsButtonInEachLanguage) {
+// The experience bar's caption lies in the band under the bar, not across it.
+void ExpectCaptionUnderTheBar() {
+    GameObject* exp = GameObject::Find("PanelOverlay")->FindChild("LabelExp");
+    ASSERT_NE(exp, nullptr);
+    const Text* caption = exp->FindChild("Caption")->GetComponent<Text>();
+    const UiRect box = caption->gameObject()->GetComponent<RectTransform>()->GetWorldRect();
+    const UiRect bar = exp->FindChild("Track")->GetComponent<RectTransform>()->GetWorldRect();
+    const float textTop = box.y + 0.5f * box.height + 0.5f * caption->LayoutFor(0).height;
+    EXPECT_LE(textTop, bar.y + 0.5f) << "\"" << caption->text() << "\" reaches into the bar";
+}
+
+TEST_F(ScreenButtonsScript, ScreenTextsStayInTheirPlacesInEachLanguage) {
     for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Persian}) {
         SCOPED_TRACE(language == SystemLanguage::English ? "English" : "Persian");
         Localisation::SetDeviceLanguage(language);
@@ -82,6 +93,7 @@ TEST_F(ScreenButtonsScript, EveryButtonsWordStaysOnItsButtonInEachLanguage) {
                 ++labels;
             }
             EXPECT_GE(labels, 5);
+            ExpectCaptionUnderTheBar();
         });
     }
     Localisation::SetDeviceLanguage(std::nullopt);
