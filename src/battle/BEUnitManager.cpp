@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "town/Building.h"
 
 namespace hw {
@@ -87,30 +88,16 @@ int BEUnitManager::GetLiveUnitCount() const {
     return static_cast<int>(n);
 }
 
-GameObject* BEUnitManager::TargetFind(BEUnit* unit) {
-    BEGround* ground = BEGround::instance;
-    if (!unit || !ground) return nullptr;
-    preferred_.clear();
-    general_.clear();
-    for (std::size_t type = 0; type < ground->Buildings.size(); ++type) {
-        BuildingType* bt = TBDatabase::GetBuildingType(static_cast<int>(type));
-        if (!bt || bt->Category == TargetType::Deco || bt->Category == TargetType::Wall) continue;
-        const bool prefer =
-            (bt->Category == TargetType::Resource && unit->ePreferType == TargetType::Resource) ||
-            (bt->Category == TargetType::Tower && unit->ePreferType == TargetType::Tower);
-        for (auto& r : ground->Buildings[type])
-            if (Building* b = r.get()) (prefer ? preferred_ : general_).push_back(b);
-    }
-    const Vec3 at = unit->transform().position();
-    Building* found = FindNearest(preferred_, at);
-    if (!found) found = FindNearest(general_, at);
-    return found ? found->goCenter.get() : nullptr;
-}
+namespace {
+Building* BuildingOf(Building* b) { return b; }
+Building* BuildingOf(const Ref<Building>& r) { return r.get(); }
 
-Building* BEUnitManager::FindNearest(const std::vector<Building*>& buildingList, Vec3 vPosUnit) {
+template <class List>
+Building* Nearest(const List& buildingList, Vec3 vPosUnit) {
     Building* best = nullptr;
     float bestDistance = 0;
-    for (Building* b : buildingList) {
+    for (const auto& entry : buildingList) {
+        Building* b = BuildingOf(entry);
         if (!b || !IsAlive(b->goCenter.get())) continue;
         const float d = glm::length(b->transform().position() - vPosUnit);
         // A unit standing on the best so far (distance near 0) moves on to the next.
@@ -120,6 +107,52 @@ Building* BEUnitManager::FindNearest(const std::vector<Building*>& buildingList,
         }
     }
     return best;
+}
+}  // namespace
+
+const BEUnitManager::Candidates& BEUnitManager::CandidatesOf(const BEGround& ground) {
+    Candidates& c = candidates_;
+    const int frame = Time::frameCount();
+    if (c.ground == &ground && c.version == BEGround::buildingsVersion && c.frame == frame)
+        return c;
+    c.ground = &ground;
+    c.version = BEGround::buildingsVersion;
+    c.frame = frame;
+    for (auto* list : {&c.all, &c.resource, &c.tower, &c.allButResource, &c.allButTower})
+        list->clear();
+    for (std::size_t type = 0; type < ground.Buildings.size(); ++type) {
+        BuildingType* bt = TBDatabase::GetBuildingType(static_cast<int>(type));
+        if (!bt || bt->Category == TargetType::Deco || bt->Category == TargetType::Wall) continue;
+        const bool resource = bt->Category == TargetType::Resource;
+        const bool tower = bt->Category == TargetType::Tower;
+        for (const Ref<Building>& r : ground.Buildings[type]) {
+            Building* b = r.get();
+            if (!b || !IsAlive(b->goCenter.get())) continue;
+            c.all.push_back(r);
+            (resource ? c.resource : c.allButResource).push_back(r);
+            (tower ? c.tower : c.allButTower).push_back(r);
+        }
+    }
+    return c;
+}
+
+GameObject* BEUnitManager::TargetFind(BEUnit* unit) {
+    BEGround* ground = BEGround::instance;
+    if (!unit || !ground) return nullptr;
+    const Candidates& c = CandidatesOf(*ground);
+    static const std::vector<Ref<Building>> none;
+    const bool resource = unit->ePreferType == TargetType::Resource;
+    const bool tower = unit->ePreferType == TargetType::Tower;
+    const auto& preferred = resource ? c.resource : tower ? c.tower : none;
+    const auto& general = resource ? c.allButResource : tower ? c.allButTower : c.all;
+    const Vec3 at = unit->transform().position();
+    Building* found = Nearest(preferred, at);
+    if (!found) found = Nearest(general, at);
+    return found ? found->goCenter.get() : nullptr;
+}
+
+Building* BEUnitManager::FindNearest(const std::vector<Building*>& buildingList, Vec3 vPosUnit) {
+    return Nearest(buildingList, vPosUnit);
 }
 
 void BEUnitManager::GotoCamp() {

@@ -4,6 +4,7 @@
 // count of each troop type in the preference store ("unit_0" … "unit_15"), which the training
 // dialog shows.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,6 +13,7 @@
 
 namespace hw {
 
+class BEGround;
 class BEUnit;
 class Building;
 class GameObject;
@@ -47,7 +49,18 @@ class BEUnitManager : public Component {
     void GotoCamp();
 
   private:
-    std::vector<Building*> preferred_, general_;  // reused by every search
+    // The buildings a search may choose, each list in the ground's order (type, then place in
+    // the type's list). Every troop of a step searches the same lists, so they are drawn up
+    // once: again when the ground's buildings change, and on a new frame, so the fallen drop
+    // out (one falling within the frame is skipped by the search itself).
+    struct Candidates {
+        std::vector<Ref<Building>> all, resource, tower, allButResource, allButTower;
+        std::uint64_t version = 0;
+        int frame = -1;
+        const BEGround* ground = nullptr;
+    };
+    const Candidates& CandidatesOf(const BEGround& ground);
+    Candidates candidates_;
 };
 
 }  // namespace hw

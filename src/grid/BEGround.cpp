@@ -24,6 +24,7 @@ namespace hw {
 BEGround* BEGround::instance = nullptr;
 Ref<Building> BEGround::buildingSelected;
 SceneBase* BEGround::scene = nullptr;
+std::uint64_t BEGround::buildingsVersion = 0;
 
 namespace {
 int Trunc(float v) {
@@ -46,6 +47,7 @@ void BEGround::Awake() {
     xzPlaneNormal = Vec3(0, 1, 0);
     AllocateCells();
     Buildings.assign(static_cast<std::size_t>(TBDatabase::GetBuildingCount()), {});
+    ++buildingsVersion;
     if (!trDecoRoot) trDecoRoot = &transform();
 }
 
@@ -214,6 +216,7 @@ Building* BEGround::BuildingAdd(int type, int level) {
     b->ground = this;
     b->Init(type, level);
     Buildings[static_cast<std::size_t>(type)].push_back(b);
+    ++buildingsVersion;
     return b;
 }
 
@@ -232,6 +235,7 @@ void BEGround::BuildingRemove(Building* script) {
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const Ref<Building>& r) { return r.get() == script; });
     if (it != list.end()) list.erase(it);
+    ++buildingsVersion;
 }
 
 Building* BEGround::BuildingFromObject(GameObject* go) {
@@ -309,6 +313,7 @@ void BEGround::BuildingDeleteAll() {
             GameObject::Destroy(b->gameObject());
         }
     for (auto& list : Buildings) list.clear();
+    ++buildingsVersion;
     for (auto& cell : cells_) cell.reset();
     if (scene) scene->Save();
 }

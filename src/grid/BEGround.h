@@ -3,6 +3,7 @@
 // tile, the building objects by type, the selection, and the town-wide questions (counts,
 // storage, army camps). Tile x runs along world x, tile y along world z; the grid is centred on
 // the world origin.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class BEGround : public Component {
     static BEGround* instance;
     static Ref<Building> buildingSelected;
     static SceneBase* scene;
+    // Goes up whenever a building joins or leaves the lists or gets a new model, so what was
+    // worked out from them (the raiders' targets) knows when to look again.
+    static std::uint64_t buildingsVersion;
 
     // The ground plane through the origin, normal +y.
     Vec3 xzPlaneNormal{0, 1, 0};

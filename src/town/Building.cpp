@@ -153,6 +153,7 @@ void Building::Init(int type, int level) {
         return g;
     };
     goCenter = place(path);
+    ++BEGround::buildingsVersion;
     if (!goCenter) Log::Error("Building::Init: the model " + path + " is missing");
 
     // 3. Wall connectors.
