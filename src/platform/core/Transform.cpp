@@ -33,6 +33,7 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 void Transform::MarkDirty() const {
     if (dirty_) return;  // a dirty node's subtree is already dirty
     dirty_ = true;
+    ++changes_;
     for (auto& c : owner_->children()) c->transform().MarkDirty();
 }
 
@@ -59,8 +60,20 @@ const Mat4& Transform::localToWorldMatrix() const {
         Transform* p = parent();
         world_ = p ? p->localToWorldMatrix() * local : local;
         dirty_ = false;
+        inverseStale_ = true;
     }
     return world_;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+    const Mat4& m = localToWorldMatrix();
+    // Placing a child in world space asks its parent for this every time; the parent seldom
+    // moves as often.
+    if (inverseStale_) {
+        inverse_ = glm::inverse(m);
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
@@ -92,7 +105,7 @@ Vec3 Transform::TransformPoint(const Vec3& p) const {
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1.0f));
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));
 }
 
 void Transform::Translate(const Vec3& delta, bool worldSpace) {

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -47,7 +48,7 @@ public:
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
 
     const Mat4& localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
@@ -58,6 +59,10 @@ public:
 
     // Called by the hierarchy when something above changed.
     void MarkDirty() const;
+    // Goes up whenever the world matrix may have changed (this or something above moved,
+    // turned, scaled or changed parent): the same count means the same matrix, so a reader can
+    // skip what it worked out from the matrix last time.
+    std::uint32_t changeCount() const { return changes_; }
 
 private:
     GameObject* owner_;
@@ -65,7 +70,10 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1.0f};
+    mutable Mat4 inverse_{1.0f};  // of world_, worked out when first asked for
     mutable bool dirty_ = true;
+    mutable bool inverseStale_ = true;
+    mutable std::uint32_t changes_ = 0;
 };
 
 }  // namespace hw

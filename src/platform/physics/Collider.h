@@ -48,6 +48,7 @@ struct ColliderLink {
     // As built: static colliders keep their world x axis, z axis and position (x, z);
     // colliders of a Rigidbody keep their squared scale along x and z.
     float frame[6] = {0, 0, 0, 0, 0, 0};
+    std::uint32_t seenChanges = 0;  // the transform's change count when the frame was checked
 
     ColliderLink() = default;
     ColliderLink(const ColliderLink&) {}

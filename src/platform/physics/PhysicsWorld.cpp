@@ -269,6 +269,7 @@ void PhysicsWorld::Create(Rigidbody* rb) {
     rb->link_.body = world_->CreateBody(&def);
     rb->link_.builtType = rb->bodyType;
     BodyFrame(m, rb->link_.frame);
+    rb->link_.seenChanges = rb->transform().changeCount();
 }
 
 namespace {
@@ -286,6 +287,7 @@ void PhysicsWorld::Build(Collider* c) {
     Unbuild(c);
     detail::ColliderLink& link = c->link_;
     const Mat4& m = c->transform().localToWorldMatrix();
+    link.seenChanges = c->transform().changeCount();
     Rigidbody* rb = OwningBody(c);
     b2Body* body = nullptr;
     if (rb) {
@@ -388,7 +390,11 @@ void PhysicsWorld::Sync() {
             body->SetType(ToBox2d(rb->bodyType));
             rb->link_.builtType = rb->bodyType;
         }
-        const Mat4& m = rb->transform().localToWorldMatrix();
+        // Most objects did not move since the last look: nothing to compare.
+        const Transform& t = rb->transform();
+        if (t.changeCount() == rb->link_.seenChanges) continue;
+        const Mat4& m = t.localToWorldMatrix();
+        rb->link_.seenChanges = t.changeCount();
         float frame[4];
         BodyFrame(m, frame);
         if (!std::equal(frame, frame + 4, rb->link_.frame)) {
@@ -403,8 +409,11 @@ void PhysicsWorld::Sync() {
             Build(c);
             continue;
         }
-        const Mat4& m = c->transform().localToWorldMatrix();
         bool rebuild = !(c->shape() == link.shape);
+        const Transform& t = c->transform();
+        if (!rebuild && t.changeCount() == link.seenChanges) continue;
+        const Mat4& m = t.localToWorldMatrix();
+        link.seenChanges = t.changeCount();
         if (!rebuild && link.ownBody) {
             float frame[6];
             StaticFrame(m, frame);
@@ -441,6 +450,7 @@ void PhysicsWorld::Simulate(float dt) {
         Vec3 now = t.position();
         if (now.x != p.x || now.z != p.y) t.setPosition(Vec3(p.x, now.y, p.y));
         BodyFrame(t.localToWorldMatrix(), rb->link_.frame);
+        rb->link_.seenChanges = t.changeCount();
     }
     Dispatch();
 }

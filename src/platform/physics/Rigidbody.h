@@ -7,6 +7,7 @@
 //
 // Box2D never lets two non-dynamic bodies (kinematic or static) touch, triggers included.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -28,6 +29,7 @@ struct BodyLink {
     RigidbodyType builtType = RigidbodyType::Dynamic;
     bool pending = false;           // listed for creation before the next query
     float frame[4] = {0, 0, 0, 0};  // world x axis and position (x, z) last synced
+    std::uint32_t seenChanges = 0;  // the transform's change count when frame was taken
 
     BodyLink() = default;
     BodyLink(const BodyLink&) {}
