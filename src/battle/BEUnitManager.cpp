@@ -145,6 +145,7 @@ GameObject* BEUnitManager::TargetFind(BEUnit* unit) {
     const bool tower = unit->ePreferType == TargetType::Tower;
     const auto& preferred = resource ? c.resource : tower ? c.tower : none;
     const auto& general = resource ? c.allButResource : tower ? c.allButTower : c.all;
+    if (preferred.empty() && general.empty()) return nullptr;  // the town is razed
     const Vec3 at = unit->transform().position();
     Building* found = Nearest(preferred, at);
     if (!found) found = Nearest(general, at);

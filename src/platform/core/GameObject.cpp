@@ -145,9 +145,14 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
             Log::Error("GameObject::SetParent: an object cannot become its own descendant");
             return;
         }
-    Vec3 pos = transform_.position();
-    Quat rot = transform_.rotation();
-    Vec3 scale = transform_.lossyScale();
+    // Only a move that keeps the world placement needs the old one (pooled objects skip it).
+    Vec3 pos(0), scale(1);
+    Quat rot = math::Identity();
+    if (worldPositionStays) {
+        pos = transform_.position();
+        rot = transform_.rotation();
+        scale = transform_.lossyScale();
+    }
     std::unique_ptr<GameObject> self = DetachFromParent();
     if (!self) return;  // a detached root is owned by its creator
     if (newParent) {

@@ -7,14 +7,20 @@ namespace {
 TimeState& T() { return Engine::Get().time(); }
 }  // namespace
 
-float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
+float Time::deltaTime() {
+    const TimeState& t = T();
+    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
 float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
 float Time::smoothDeltaTime() { return T().smoothDeltaTime; }
 float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
 void Time::setFixedDeltaTime(float s) { T().fixedDeltaTime = s > 0.0001f ? s : 0.0001f; }
 float Time::timeScale() { return T().timeScale; }
 void Time::setTimeScale(float s) { T().timeScale = s < 0 ? 0 : s; }
-double Time::time() { return T().inFixedStep ? T().fixedTime : T().time; }
+double Time::time() {
+    const TimeState& t = T();
+    return t.inFixedStep ? t.fixedTime : t.time;
+}
 double Time::unscaledTime() { return T().unscaledTime; }
 double Time::realtimeSinceStartup() { return T().realtime; }
 int Time::frameCount() { return T().frameCount; }
