@@ -59,6 +59,19 @@ TEST_F(UnitTest, NearestSkipsFallenBuildingsAndOneItStandsOn) {
     EXPECT_EQ(BEUnitManager::FindNearest({}, At(b)), nullptr);
 }
 
+TEST_F(UnitTest, ASearchSeesWhatFellOrWasBuiltEarlierInTheSameFrame) {
+    StartEmptyField();
+    Building* hall = Place(0, 1, 14, 14);
+    Building* far = Place(1, 1, 27, 27);
+    BEUnit* u = Drop(kSpearman, At(hall) + Vec3(0, 0, 4), false);
+    BEUnitManager& units = *BEUnitManager::instance;
+    EXPECT_EQ(units.TargetFind(u), hall->goCenter.get());
+    HealthOf(hall)->OnDamage(1e6f, Vec3(0, 0, 1));  // no step between the searches
+    EXPECT_EQ(units.TargetFind(u), far->goCenter.get());
+    Building* near = Place(1, 1, 14, 20);
+    EXPECT_EQ(units.TargetFind(u), near->goCenter.get());
+}
+
 TEST_F(UnitTest, AGroundTroopMeetsTheWallInItsWayAndAFlyerDoesNot) {
     for (int troop : {kBrute, kGlider}) {
         SCOPED_TRACE(troop == kBrute ? "ground" : "air");

@@ -286,6 +286,18 @@ TEST_F(PhysicsTest, MovedAndResizedStaticCollidersAreTakenInAtTheNextStep) {
     Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerBit(13), hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+
+    // A collider left alone for a while still follows when only an object above it moves.
+    GameObject* yard = Make("yard", {0, 0, 0}, 13);
+    GameObject* post = GameObject::Create("post", yard);
+    post->setLayer(13);
+    post->transform().setLocalPosition({0, 0, 3});
+    post->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    Frames(5);
+    yard->transform().setPosition({-4, 0, 0});
+    Frames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 3}, {-1, 0, 0}, 10, LayerBit(13), hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, Raycast3DHitsBoxesCylindersAndSpheresOfTheMaskedLayers) {
