@@ -22,7 +22,11 @@ int IntPref::Get(int otherDefault) const {
     return name.empty() ? otherDefault : PlayerPrefs::GetInt(Key(name), otherDefault);
 }
 void IntPref::Set(int value) const {
-    if (!name.empty()) PlayerPrefs::SetInt(Key(name), value);
+    if (name.empty()) return;
+    if (sceneOnly)
+        PlayerPrefs::SetIntWithoutSave(Key(name), value);
+    else
+        PlayerPrefs::SetInt(Key(name), value);
 }
 bool IntPref::Has() const {
     return !name.empty() && PlayerPrefs::HasKey(Key(name));
@@ -79,7 +83,7 @@ IntPref unit(int type) {
         Log::Error("prefs: no unit key for troop type " + std::to_string(type));
         return IntPref{"", 0};
     }
-    return IntPref{kUnitNames[static_cast<std::size_t>(type)], 0};
+    return IntPref{kUnitNames[static_cast<std::size_t>(type)], 0, true};
 }
 
 void Flush() {

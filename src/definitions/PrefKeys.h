@@ -14,6 +14,9 @@ namespace hw::prefs {
 struct IntPref {
     std::string_view name;
     int defaultValue = 0;
+    // A counter of the running scene, set afresh whenever a scene starts: a change of it alone
+    // never writes the preference file.
+    bool sceneOnly = false;
     int Get() const { return Get(defaultValue); }
     int Get(int otherDefault) const;
     void Set(int value) const;
@@ -85,7 +88,8 @@ inline constexpr IntPref AddGem{"AddGem", 0};
 // last payout it holds (see RewardFixer); absent when none is under way.
 inline constexpr IntPref AddGemPayout{"AddGemPayout", 0};
 
-// Live troop units per type in the running scene: "unit_0" … "unit_15".
+// Live troop units per type in the running scene: "unit_0" … "unit_15". Every troop register
+// sets them to 0 when it is made, so they are scene-only counters.
 inline constexpr int kUnitKeyCount = 16;
 // The key of troop type `type`; a type outside 0 … 15 is logged and gives a key that reads its
 // default and ignores writes.

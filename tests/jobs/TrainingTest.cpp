@@ -6,6 +6,7 @@
 #include "JobsFixture.h"
 #include "definitions/PrefKeys.h"
 #include "platform/core/GameObject.h"
+#include "platform/io/PlayerPrefs.h"
 
 using namespace hw;
 
@@ -23,6 +24,30 @@ class TrainingTest : public test::JobsTest {
         return n;
     }
 };
+
+// The troop counters are set afresh by every scene, so a trained troop writes the town alone:
+// a barracks at work must not rewrite (and flush) the preference file for every troop.
+TEST_F(TrainingTest, ATrainedTroopWritesTheTownButNotThePreferences) {
+    ASSERT_TRUE(StartWith(B(7, 1, 4, 20) + Camp(20, 20, "0,0,0,0,0,0,0,0,0,0")));
+    Step(1.5f);  // the save a load asks for after a second
+    Building* yard = At(7, {4, 20});
+    ASSERT_TRUE(yard->UnitGenAdd(0, 1));
+    const std::string prefsBefore = ReadFile(Doc("prefs.xml"));
+    Step(25.0f);
+    EXPECT_EQ(prefs::unit(0).Get(), 1);
+    EXPECT_NE(ReadFile(ConfigPath()).find(R"(<Unit value="1,0,0,0,0,0,0,0,0,0" />)"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(Doc("prefs.xml")), prefsBefore);
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+
+    // A key that does matter still goes out with the next save, the counters with it.
+    prefs::xtime.Set(2);
+    Town().Save();
+    Step();
+    const std::string prefsAfter = ReadFile(Doc("prefs.xml"));
+    EXPECT_NE(prefsAfter.find(R"(key="xtime" value="2")"), std::string::npos);
+    EXPECT_NE(prefsAfter.find(R"(key="unit_0" value="1")"), std::string::npos);
+}
 
 TEST_F(TrainingTest, ThreeTroopsOfTwentySecondsAfterFortyFiveSeconds) {
     ASSERT_TRUE(StartWith(B(7, 1, 4, 20) + Camp(20, 20, "0,0,0,0,0,0,0,0,0,0")));

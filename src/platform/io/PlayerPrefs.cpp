@@ -22,7 +22,7 @@ using Value = std::variant<int, float, std::string>;
 
 struct Store {
     bool loaded = false;
-    bool changed = false;  // something differs from the file
+    bool changed = false;  // something that must reach the file differs from it
     std::map<std::string, Value> values;
 };
 
@@ -154,7 +154,7 @@ Store& Loaded() {
 }
 
 template <typename T>
-void Set(const std::string& key, T value) {
+void Set(const std::string& key, T value, bool asksForSave = true) {
     Store& store = Loaded();
     auto it = store.values.find(key);
     if (it != store.values.end()) {
@@ -165,7 +165,7 @@ void Set(const std::string& key, T value) {
     } else {
         store.values.emplace(key, std::move(value));
     }
-    store.changed = true;
+    if (asksForSave) store.changed = true;
 }
 
 template <typename T>
@@ -195,6 +195,10 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
     Set(key, value);
+}
+
+void PlayerPrefs::SetIntWithoutSave(const std::string& key, int value) {
+    Set(key, value, false);
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {

@@ -16,13 +16,18 @@ class PlayerPrefs {
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
+    // Like SetInt, but the change never asks for a save by itself: for counters that every
+    // scene sets afresh when it starts, so their copy on disk is never read. The value is
+    // written with the next save that happens anyway.
+    static void SetIntWithoutSave(const std::string& key, int value);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // Writes the file now (the engine's flush); false (logged) when the disk refused, the values
     // stay in memory then.
     static bool Save();
-    // Writes the file only when something changed since it was read or last written.
+    // Writes the file only when something changed since it was read or last written (changes
+    // made with SetIntWithoutSave alone do not count).
     static bool SaveIfChanged();
     static bool HasUnsavedChanges();
     // Forgets what is in memory and reads the file again (after the documents folder changed).
