@@ -11,7 +11,11 @@ void ConvexTriangles(const Vec2* p, int count, std::uint32_t base,
     if (count == 4) {
         // Either diagonal gives the same total box for a parallelogram (box faces, ground
         // cells), so a quad keeps the plain split.
-        out.insert(out.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        const std::size_t at = out.size();
+        out.resize(at + 6);
+        std::uint32_t* o = out.data() + at;
+        o[0] = base, o[1] = base + 1, o[2] = base + 2, o[3] = base, o[4] = base + 2,
+        o[5] = base + 3;
         return;
     }
     float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;

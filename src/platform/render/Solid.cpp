@@ -11,24 +11,26 @@ Color EdgeColor(const Color& c) {
 }
 
 namespace {
-// The polygon moved inwards by `by` pixels on every side (convex, either winding).
+// The polygon moved inwards by `by` pixels on every side (convex, either winding, at most 16
+// corners).
 int Inset(const Vec2* in, int n, float by, Vec2* out) {
     float area = 0;
     for (int i = 0; i < n; ++i) {
         const Vec2& a = in[i];
-        const Vec2& b = in[(i + 1) % n];
+        const Vec2& b = in[i + 1 < n ? i + 1 : 0];
         area += a.x * b.y - a.y * b.x;
     }
     float side = area >= 0 ? 1.0f : -1.0f;
+    // Each side's inward normal once; a corner takes those of the two sides it joins.
+    Vec2 normal[16]{};
     for (int i = 0; i < n; ++i) {
-        const Vec2& prev = in[(i + n - 1) % n];
+        Vec2 d = in[i + 1 < n ? i + 1 : 0] - in[i];
+        float l = glm::length(d);
+        normal[i] = l > 1e-5f ? Vec2(-d.y, d.x) / l * side : Vec2(0);
+    }
+    for (int i = 0; i < n; ++i) {
         const Vec2& cur = in[i];
-        const Vec2& next = in[(i + 1) % n];
-        auto inward = [&](Vec2 d) {
-            float l = glm::length(d);
-            return l > 1e-5f ? Vec2(-d.y, d.x) / l * side : Vec2(0);
-        };
-        Vec2 n0 = inward(cur - prev), n1 = inward(next - cur);
+        Vec2 n0 = normal[i > 0 ? i - 1 : n - 1], n1 = normal[i];
         Vec2 bis = n0 + n1;
         float bl = glm::length(bis);
         if (bl < 1e-5f) {
