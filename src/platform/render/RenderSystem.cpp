@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawer.h"
+#include "platform/render/Prefetch.h"
 #include "platform/render/Renderer.h"
 
 namespace hw {
@@ -128,6 +129,10 @@ void RenderSystem::BuildWorld(DrawList& list, const Camera& camera) {
     ctx.setViewStamp(viewStamp_);
     const auto& visuals = Renderer::all();
     for (std::size_t i = 0; i < visuals.size(); ++i) {
+        // The visuals lie all over the heap: their objects are asked for two ahead (their
+        // renderers, read for the object's address, four ahead).
+        if (i + 4 < visuals.size()) Prefetch(visuals[i + 4], 128);
+        if (i + 2 < visuals.size()) Prefetch(visuals[i + 2]->gameObject(), sizeof(GameObject));
         Renderer* r = visuals[i];
         if (!r->isVisible()) continue;
         unsigned layerBit = 1u << (static_cast<unsigned>(r->renderLayer()) & 31u);
@@ -137,13 +142,53 @@ void RenderSystem::BuildWorld(DrawList& list, const Camera& camera) {
     }
     ctx.Finish();
     items_.swap(ctx.items());
-    std::sort(items_.begin(), items_.end(), DrawsBefore);
-    double order = 0;
-    for (const RenderItem& it : items_)
-        for (std::uint32_t c = 0; c < it.commandCount; ++c)
-            list.commands[it.firstCommand + c].order = order++;
+    SortItems();
+    PutInDrawingOrder(list);
     stats_.items = static_cast<int>(items_.size());
     stats_.culled = ctx.culled();
+}
+
+void RenderSystem::SortItems() {
+    const auto before = [](const RenderItem& a, const RenderItem& b) { return DrawsBefore(a, b); };
+    // Visuals come in the same order every frame and seldom pass each other, so last frame's
+    // order is tried first: checking it is linear, sorting afresh is not. The order is total
+    // (`seq` breaks ties), so an order that checks out is the one a sort would give.
+    const std::size_t n = items_.size();
+    bool reused = false;
+    if (n > 0 && lastOrder_.size() == n) {
+        spareItems_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) spareItems_[k] = items_[lastOrder_[k]];
+        reused = std::is_sorted(spareItems_.begin(), spareItems_.end(), before);
+        if (reused) items_.swap(spareItems_);
+    }
+    if (!reused) std::sort(items_.begin(), items_.end(), before);
+    lastOrder_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) lastOrder_[k] = items_[k].seq;
+}
+
+void RenderSystem::PutInDrawingOrder(DrawList& list) {
+    std::size_t covered = 0;
+    for (const RenderItem& it : items_) covered += it.commandCount;
+    double order = 0;
+    if (covered != list.commands.size()) {
+        // Commands outside every item (none are made today): number the items' only.
+        for (const RenderItem& it : items_)
+            for (std::uint32_t c = 0; c < it.commandCount; ++c)
+                list.commands[it.firstCommand + c].order = order++;
+        return;
+    }
+    // The commands themselves move into drawing order, so that the backend finds them sorted.
+    spareCommands_.clear();
+    spareCommands_.reserve(covered);
+    for (RenderItem& it : items_) {
+        const auto first = static_cast<std::uint32_t>(spareCommands_.size());
+        for (std::uint32_t c = 0; c < it.commandCount; ++c) {
+            spareCommands_.push_back(list.commands[it.firstCommand + c]);
+            spareCommands_.back().order = order++;
+        }
+        it.firstCommand = first;
+    }
+    list.commands.swap(spareCommands_);
 }
 
 }  // namespace hw

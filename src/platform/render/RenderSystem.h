@@ -57,10 +57,17 @@ class RenderSystem : public EngineSystem {
     Color clearColorWithoutCamera = Color::FromBytes(24, 26, 30);
 
   private:
+    void SortItems();
+    void PutInDrawingOrder(DrawList& list);
+
     RenderBackend* backend_;
     std::unique_ptr<NullBackend> ownNull_;
     DrawList list_;
     std::vector<RenderItem> items_;
+    // Kept from frame to frame: last frame's order (items by `seq`) and room to sort into.
+    std::vector<std::uint32_t> lastOrder_;
+    std::vector<RenderItem> spareItems_;
+    std::vector<DrawCommand> spareCommands_;
     Stats stats_;
     FrameTimes times_, building_;
     CameraView lastView_;

@@ -12,22 +12,34 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/Prefetch.h"
 #include "platform/render/TextureStore.h"
 
 namespace hw {
 namespace {
 
-// Rounds to the nearest byte; plain arithmetic (no library call), as it runs for every vertex.
-Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+// Rounds to the nearest byte; plain arithmetic (no library call, no branch), as it runs for
+// every vertex. Gives what std::clamp would.
+inline Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f);
 }
 
 SDL_Color ToSdl(const Color& c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 
-SDL_Vertex ToSdl(const Vertex2D& v) {
-    return {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+// Writes v in SDL's form; its alpha byte.
+inline Uint8 Convert(const Vertex2D& v, SDL_Vertex& out) {
+    out.position.x = v.position.x;
+    out.position.y = v.position.y;
+    out.color.r = ToByte(v.color.r);
+    out.color.g = ToByte(v.color.g);
+    out.color.b = ToByte(v.color.b);
+    const Uint8 a = ToByte(v.color.a);
+    out.color.a = a;
+    out.tex_coord.x = v.uv.x;
+    out.tex_coord.y = v.uv.y;
+    return a;
 }
 
 struct TextureSlot {
@@ -55,6 +67,10 @@ bool SameClip(const ClipRect& a, const ClipRect& b) {
 }
 
 }  // namespace
+
+// A batch goes to SDL in pieces of about this many vertices (whole commands each), so that
+// what was just converted is still in the cache when SDL reads it.
+constexpr std::size_t kChunkVertices = 1024;
 
 struct SdlCanvas::Impl {
     SDL_Renderer* renderer = nullptr;
@@ -180,10 +196,12 @@ struct SdlCanvas::Impl {
         const Vertex2D* v = list->vertices.data();
         const std::size_t vertexCount = list->vertices.size();
         const std::size_t m0 = made.size(), i0 = idx.size(), n = c.indexCount;
-        alpha = 255;
         const bool inRange =
             std::all_of(first, first + n, [&](std::uint32_t i) { return i < vertexCount; });
         if (!inRange) return false;
+        // Fields written one by one and the alpha kept in a register: a whole SDL_Vertex built
+        // on the stack and copied costs a stalled load per vertex.
+        Uint8 low = 255;
         if (!plain && !UprightRectangle(v, first, c.indexCount)) {
             // Every triangle its own corners: SDL's software renderer takes two triangles that
             // share corners for a possible rectangle and, when they are not one, draws them by
@@ -193,20 +211,34 @@ struct SdlCanvas::Impl {
             SDL_Vertex* out = made.data() + m0;
             int* outIdx = idx.data() + i0;
             for (std::size_t k = 0; k < n; ++k) {
-                out[k] = ToSdl(v[first[k]]);
-                alpha &= out[k].color.a;
+                low &= Convert(v[first[k]], out[k]);
                 outIdx[k] = static_cast<int>(m0 + k);
             }
+            alpha = low;
             return true;
         }
         const auto [lo, hi] = std::minmax_element(first, first + n);
         const int base = static_cast<int>(m0) - static_cast<int>(*lo);
-        for (std::uint32_t k = *lo; k <= *hi; ++k) {
-            made.push_back(ToSdl(v[k]));
-            alpha &= made.back().color.a;
-        }
+        made.resize(m0 + (*hi - *lo) + 1);
+        SDL_Vertex* out = made.data() + m0;
+        for (std::uint32_t k = *lo; k <= *hi; ++k) low &= Convert(v[k], *out++);
         for (std::size_t k = 0; k < n; ++k) idx.push_back(base + static_cast<int>(first[k]));
+        alpha = low;
         return true;
+    }
+
+    // A command's indices, then (once those are in) the first of its vertices, asked for a few
+    // commands ahead: the sorted commands jump about the list.
+    void PrefetchIndices(const DrawCommand& c) const {
+        if (c.text < 0 && c.firstIndex < list->indices.size())
+            Prefetch(&list->indices[c.firstIndex]);
+    }
+    void PrefetchVertices(const DrawCommand& c) const {
+        if (c.text >= 0 || c.firstIndex >= list->indices.size()) return;
+        const std::uint32_t first = list->indices[c.firstIndex];
+        if (first < list->vertices.size())
+            Prefetch(&list->vertices[first],
+                     std::min<std::uint32_t>(c.indexCount, 16) * sizeof(Vertex2D));
     }
 
     void AddTriangles(const DrawCommand& c, Stats& stats, float dpi) {
@@ -225,6 +257,7 @@ struct SdlCanvas::Impl {
         batchTexture = c.texture;
         batchClip = c.clip;
         batchOpaque = opaque;
+        if (made.size() >= kChunkVertices) Flush(stats, dpi);
     }
 
     // Lines as quads centred on them (accelerated renderers draw these at the cost of their
@@ -373,18 +406,25 @@ void SdlCanvas::Draw(const DrawList& list, float dpi) {
     m.order.resize(cmds.size());
     for (std::size_t i = 0; i < cmds.size(); ++i)
         m.order[i] = {cmds[i].pass, cmds[i].order, static_cast<std::uint32_t>(i)};
-    std::sort(m.order.begin(), m.order.end(), [](const SortKey& a, const SortKey& b) {
+    const auto before = [](const SortKey& a, const SortKey& b) {
         if (a.pass != b.pass) return a.pass < b.pass;
         if (a.order != b.order) return a.order < b.order;
         return a.index < b.index;
-    });
+    };
+    // The render system hands the world over in drawing order and the interface numbers its
+    // commands as it adds them, so a list usually comes sorted.
+    if (!std::is_sorted(m.order.begin(), m.order.end(), before))
+        std::sort(m.order.begin(), m.order.end(), before);
     m.list = &list;
     m.made.clear();
     m.idx.clear();
     m.batchTexture = -1;
     m.batchClip = {};
     m.batchOpaque = false;
-    for (const SortKey& key : m.order) {
+    for (std::size_t k = 0; k < m.order.size(); ++k) {
+        const SortKey& key = m.order[k];
+        if (k + 8 < m.order.size()) m.PrefetchIndices(cmds[m.order[k + 8].index]);
+        if (k + 4 < m.order.size()) m.PrefetchVertices(cmds[m.order[k + 4].index]);
         const DrawCommand& c = cmds[key.index];
         if (c.text >= 0) {
             m.Flush(stats_, dpi);

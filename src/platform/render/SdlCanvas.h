@@ -1,8 +1,9 @@
 #pragma once
 // Draws a DrawList with an SDL renderer (a window's or a software one): commands in (pass,
-// order) order, consecutive triangles with the same texture and clip batched into one
-// SDL_RenderGeometry call, atlas textures uploaded when they change, and texts rendered through
-// the font library and kept as textures while they are in use.
+// order) order, consecutive triangles with the same texture and clip batched into
+// SDL_RenderGeometry calls of about a thousand vertices, atlas textures uploaded when they
+// change, and texts rendered through the font library and kept as textures while they are in
+// use.
 #include <memory>
 
 #include "platform/render/DrawList.h"
