@@ -56,6 +56,46 @@ TEST_F(DrawOrderTest, NearBoxCoversTheTallBoxBehindIt) {
     EXPECT_LT(r.r, l.r - 0.1f);
 }
 
+// Each frame starts from the order the frame before drew in: boxes that trade places, and a
+// box that joins the others, must still come out back to front, on screen as in the items.
+TEST_F(DrawOrderTest, BoxesThatTradePlacesTradeTheirOrderFromOneFrameToTheNext) {
+    Camera* cam = IsoCamera({1, 0, 1}, 5);
+    const Color red(0.8f, 0.1f, 0.1f), blue(0.1f, 0.2f, 0.8f), green(0.1f, 0.7f, 0.2f);
+    ShadedBox* a = Box("a", {0, 0, 0}, {2, 1, 2}, red);
+    ShadedBox* b = Box("b", {2.2f, 0, 2.2f}, {2, 3, 2}, blue);
+    Render(true);
+    engine_->Step(1.0f / 60);
+    engine_->Step(1.0f / 60);
+    ASSERT_GT(RankOf(a), RankOf(b));
+
+    // Where the two overlap on screen, the nearer one shows.
+    const auto shows = [&](const Color& c) {
+        Vec3 s = cam->WorldToScreenPoint({1.1f, 0.9f, 1.1f});
+        return SameHue(offscreen_->PixelAt(static_cast<int>(s.x), static_cast<int>(s.y)), c);
+    };
+    EXPECT_TRUE(shows(red));
+    a->transform().setPosition({2.2f, 0, 2.2f});
+    b->transform().setPosition({0, 0, 0});
+    engine_->Step(1.0f / 60);
+    EXPECT_GT(RankOf(b), RankOf(a));
+    EXPECT_TRUE(shows(blue));
+
+    // One more item than the frame before: the nearest of the three last.
+    ShadedBox* c = Box("c", {-2.2f, 0, -2.2f}, {1, 1, 1}, green);
+    engine_->Step(1.0f / 60);
+    ASSERT_EQ(render_->items().size(), 3u);
+    EXPECT_EQ(RankOf(c), 2);
+    EXPECT_GT(RankOf(b), RankOf(a));
+    // Each item still names its own commands, in drawing order.
+    const DrawList& list = render_->drawList();
+    for (const RenderItem& it : render_->items()) {
+        ASSERT_GT(it.commandCount, 0u);
+        const DrawCommand& first = list.commands[it.firstCommand];
+        EXPECT_TRUE(
+            SameHue(list.vertices[list.indices[first.firstIndex]].color, it.source->color()));
+    }
+}
+
 // Boxes with square footprints on a tile grid, as buildings stand: wherever two of them can
 // overlap on screen, the one in front (lower x or lower z, the side the camera is on) must be
 // drawn later.
