@@ -33,6 +33,7 @@
 #include "town/Building.h"
 #include "town/SceneTown.h"
 #include "town/TownSave.h"
+#include "ui/GameUI.h"
 #include "ui/alert.h"
 
 namespace hw {
@@ -526,7 +527,7 @@ void SceneBattle::EndAndHandOver() {
                      outcome.Describe() + " instead of " + replay->outcome->Describe() + ")");
     if (writeResult) {
         KeepRecord();
-        if (!snapshot.raid && snapshot.gemBonus > 0 && prefs::tutfinished.Get() >= 12) {
+        if (!snapshot.raid && snapshot.gemBonus > 0 && ui::TutorialReached(12)) {
             prefs::AddGem.Set(snapshot.gemBonus);
         }
         handOver = BattleHandOver::Finish(BattleResult::Final(snapshot, battleId),

@@ -6,7 +6,6 @@
 #include "battle/BattleScore.h"
 #include "battle/SceneBattle.h"
 #include "definitions/ArmyType.h"
-#include "definitions/PrefKeys.h"
 #include "definitions/TBDatabase.h"
 #include "flow/audioManager.h"
 #include "flow/loadscene.h"
@@ -17,6 +16,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/Builders.h"
 #include "ui/BETween.h"
+#include "ui/GameUI.h"
 #include "ui/UIDialogMessage.h"
 
 namespace hw {
@@ -125,7 +125,7 @@ void UIDialogBattleResult::Reset(const BattleSnapshot& s) {
         AddEntry(root, SpriteAtlas::Get("Elixir"), sign + culture::Thousands(s.plunderElixir), n++,
                  delay);
         AddEntry(root, nullptr, (s.medals > 0 ? "+" : "") + std::to_string(s.medals), n++, delay);
-        if (!s.raid && s.medals >= 0 && prefs::tutfinished.Get() >= 12)
+        if (!s.raid && s.medals >= 0 && ui::TutorialReached(12))
             AddEntry(root, SpriteAtlas::Get("Gem"), "+" + std::to_string(s.gemBonus), n++, delay);
     }
     int lost = 0;

@@ -56,6 +56,10 @@ bool TutorialRunning() {
     return tutorialPresent && prefs::tutfinished.Get() < 100;
 }
 
+bool TutorialReached(int step) {
+    return !tutorialPresent || prefs::tutfinished.Get() >= step;
+}
+
 bool Alive(const Building* b) {
     return b && !b->isDestroying() && IsAlive(b->gameObject());
 }

@@ -34,6 +34,9 @@ void SetModalShown(bool shown);
 // The tutorial runs only once it exists in the scene and its progress is below 100.
 bool TutorialRunning();
 extern bool tutorialPresent;
+// Whether the player has come as far as tutorial step `step`; a game without the tutorial
+// holds nothing back from its players (the won battle's Gem bonus waits for step 12).
+bool TutorialReached(int step);
 
 bool Alive(const Building* b);
 // Takes `gems` off the player's Gems when there are enough; false (nothing taken) otherwise.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "battle/BattleReplay.h"
@@ -132,13 +133,14 @@ shot artefacts/attack-05-home.png
     EXPECT_NE(file.find("<Gold value=\"850\""), std::string::npos) << file;
 }
 
-TEST_F(AttackScript, AWonBattlesGemBonusIsPaidIntoTheTown) {
+// A player of this game, which has no tutorial (nothing stored about one), wins an attack:
+// the result shows the Gem bonus, and the next start of the town pays it.
+TEST_F(AttackScript, AWonBattlesGemBonusIsShownAndPaidIntoTheTown) {
     Files::SetDocumentsFolder(data_);
-    prefs::tutfinished.Set(100);  // the Gem bonus counts once the tutorial is done
+    PlayerPrefs::DeleteKey("tutfinished");
     PlayerPrefs::Save();
     WriteTown("0,0,0,0,0,0,0,0,20,0");  // twenty drakes
-    std::string shown;
-    double gems = 0;
+    std::vector<std::string> rewards;
     Play(R"(wait 30
 tap 115 652                  # Attack: shows the price
 wait 40
@@ -150,8 +152,20 @@ wait 400
 up
 wait 850                     # they raze the town; the result comes up
 shot artefacts/gems-02-result.png
-tap 750 543                  # Return home
-wait 300                     # through the clouds, and the payout 0.4 s after the town is live
+)",
+         [&] {
+             GameObject* root = GameObject::Find("UIDialogBattleResult");
+             GameObject* list = root ? root->FindChild("Dialog/Reward") : nullptr;
+             ASSERT_NE(list, nullptr);
+             for (int i = 0; i < list->childCount(); ++i)
+                 if (GameObject* t = list->child(i)->FindChild("Text"))
+                     rewards.push_back(t->GetComponent<Text>()->text());
+         });
+    // 500 Gold and 500 Elixir taken, the stake won and a bonus of 2 Gems.
+    EXPECT_EQ(rewards, (std::vector<std::string>{"500", "500", "+12", "+2"}));
+    std::string shown;
+    double gems = 0;
+    Play(R"(wait 120                     # the payout 0.4 s after the town is live
 shot artefacts/gems-03-home.png
 )",
          [&] {
@@ -159,7 +173,6 @@ shot artefacts/gems-03-home.png
              if (GameObject* go = GameObject::Find("PanelOverlay/LabelGem/Text"))
                  shown = go->GetComponent<Text>()->text();
          });
-    // 500 Gold and 500 Elixir taken: a bonus of 2 on the town's 300 Gems, saved with the town.
     EXPECT_EQ(gems, 302);
     EXPECT_EQ(shown, "302");
     std::ifstream in(data_ + "/Config.xml");
