@@ -42,8 +42,11 @@ UIDialogBattleResult* UIDialogBattleResult::Create() {
     MakeText(panel, "RewardCaption", Localisation::GetString("battle_result_loot"), 18,
              At(Anchor::TopLeft, {30, -170}, {300, 26}), TextAnchor::MiddleLeft, theme::kTextDim);
     d->trRootReward = MakeObject(panel, "Reward", At(Anchor::StretchTop, {0, -198}, {-60, 70}));
-    MakeText(panel, "CasualtiesCaption", Localisation::GetString("battle_result_losses"), 18,
-             At(Anchor::TopLeft, {30, -276}, {300, 26}), TextAnchor::MiddleLeft, theme::kTextDim);
+    d->goCasualtiesCaption =
+        MakeText(panel, "CasualtiesCaption", Localisation::GetString("battle_result_losses"), 18,
+                 At(Anchor::TopLeft, {30, -276}, {300, 26}), TextAnchor::MiddleLeft,
+                 theme::kTextDim)
+            ->gameObject();
     d->trRootCasualties =
         MakeObject(panel, "Casualties", At(Anchor::StretchTop, {0, -304}, {-60, 70}));
     d->textNoCasualties =
@@ -136,6 +139,8 @@ void UIDialogBattleResult::Reset(const BattleSnapshot& s) {
                 AddEntry(root, at ? at->Icon : SpriteAtlas::Get("People"),
                          std::to_string(s.casualties[t]), lost++, delay);
             }
+    // A raid costs the player no troops: its line under the list is the town's damage.
+    if (GameObject* g = goCasualtiesCaption.get()) g->SetActive(!s.raid);
     if (Text* t = textNoCasualties.get()) {
         if (s.raid)
             t->setText(Localisation::GetStringWithValues("battle_result_destroyed", s.percent));

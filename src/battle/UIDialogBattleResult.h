@@ -19,7 +19,7 @@ class UIDialogBattleResult : public UIDialogBase {
     static UIDialogBattleResult* instance;
 
     Ref<Text> textTitle, textInfo, textNoCasualties;
-    Ref<GameObject> trRootReward, trRootCasualties, starsParent, goReplay;
+    Ref<GameObject> trRootReward, trRootCasualties, starsParent, goReplay, goCasualtiesCaption;
     bool GameWin = false;
 
     static UIDialogBattleResult* Create();

@@ -94,3 +94,43 @@ shot artefacts/raid-02-running.png
     for (const std::string& s : {left, taken})
         EXPECT_TRUE(!s.empty() && s[0] != '^') << "a text id without a text: " << s;
 }
+
+// The raid skipped: the result names the town's damage where an attack lists the troops lost,
+// without the attack's "troops lost" caption over it.
+TEST(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
+    test::TempFolder temp("raidskip");
+    ASSERT_TRUE(temp.ok());
+    std::filesystem::create_directories("artefacts");
+    const std::string data = temp.path() + "/data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(std::string(HW_TEST_DATA) + "/RaidTown.xml", data + "/Config.xml");
+    Files::SetDocumentsFolder(data);
+    prefs::aitype.Set(0);
+    prefs::townlevel.Set(3);
+    prefs::vorgan_attack.Set(1);  // the raid came on its timer: it may be skipped
+    PlayerPrefs::Save();
+    SceneTown::ResetStatics();
+    Random::InitState(7);
+    const std::string script = temp.path() + "/skip.txt";
+    std::ofstream(script) << R"(wait 310                     # the raid has begun
+tap 1153 568                 # Skip the raid
+wait 120
+shot artefacts/raid-03-skipped-result.png
+)";
+    bool shown = false, caption = true;
+    std::string line;
+    test::PlayScript(
+        script, data,
+        [&] {
+            GameObject* dialog = GameObject::Find("UIDialogBattleResult");
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->activeInHierarchy();
+            caption = dialog->FindChild("Dialog/CasualtiesCaption")->activeInHierarchy();
+            line = dialog->FindChild("Dialog/NoCasualties")->GetComponent<Text>()->text();
+        },
+        "Battle");
+    EXPECT_TRUE(shown) << "the skip leads to the result";
+    EXPECT_FALSE(caption) << "a raid costs no troops; its caption would stand over the damage";
+    EXPECT_EQ(line, Localisation::GetStringWithValues("battle_result_destroyed", 70))
+        << "a skip gives its fixed outcome";
+}
