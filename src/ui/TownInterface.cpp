@@ -2,6 +2,7 @@
 
 #include "definitions/PrefKeys.h"
 #include "flow/audioManager.h"
+#include "localisation/Lang.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -150,6 +151,9 @@ void BuildCommandBar() {
 
 void BuildTownInterface(SceneTown* town) {
     icons::RegisterAll();
+    // The fixed English names the panels show (Gem packs, a currency in a message) in the
+    // player's language.
+    GameObject::Create("Lang")->AddComponent<Lang>();
     BuildAlert();
     BuildScreenButtons(town);
     BuildCommandBar();

@@ -14,6 +14,8 @@
 #include "support/ScriptRun.h"
 #include "support/TempFolder.h"
 #include "town/SceneTown.h"
+#include "ui/UIShop.h"
+#include "ui/UIShopItem.h"
 
 using namespace hw;
 
@@ -98,6 +100,29 @@ TEST_F(ScreenButtonsScript, ScreenTextsStayInTheirPlacesInEachLanguage) {
     }
     Localisation::SetDeviceLanguage(std::nullopt);
     Localisation::ForgetTable();
+}
+
+// The Gem shop opened from its screen button names the packs in the player's language.
+TEST_F(ScreenButtonsScript, TheGemShopNamesItsPacksInPersian) {
+    Localisation::SetDeviceLanguage(SystemLanguage::Persian);
+    Localisation::ForgetTable();
+    std::vector<std::string> names;
+    Play(R"(wait 20
+tap 1000 665                 # Gems
+wait 60
+shot artefacts/buttons-gem-shop-persian.png
+)",
+         [&] {
+             ASSERT_NE(UIShop::instance, nullptr);
+             for (UIShopItem* card : UIShop::instance->Cards(0))
+                 names.push_back(card->Name->text());
+         });
+    Localisation::SetDeviceLanguage(std::nullopt);
+    Localisation::ForgetTable();
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(names[0], "تودهٔ الماس");
+    for (const std::string& name : names)
+        EXPECT_EQ(name.find("Diamonds"), std::string::npos) << name;
 }
 
 }  // namespace
