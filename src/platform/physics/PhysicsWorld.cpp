@@ -74,6 +74,12 @@ float SquaredLength(const Vec4& column) {
     return column.x * column.x + column.y * column.y + column.z * column.z;
 }
 
+// A turned axis keeps its length only to within float rounding; only a real change of scale
+// remakes a body's shape (remaking it drops its contacts, which then begin again).
+bool ScaleChanged(float squaredLength, float kept) {
+    return std::abs(squaredLength - kept) > 1e-4f * std::max(squaredLength, kept);
+}
+
 void StaticFrame(const Mat4& m, float out[6]) {
     out[0] = m[0].x;
     out[1] = m[0].z;
@@ -425,7 +431,8 @@ void PhysicsWorld::Sync() {
                 link.frame[5] = frame[5];
             }
         } else if (!rebuild) {
-            rebuild = SquaredLength(m[0]) != link.frame[0] || SquaredLength(m[2]) != link.frame[1];
+            rebuild = ScaleChanged(SquaredLength(m[0]), link.frame[0]) ||
+                      ScaleChanged(SquaredLength(m[2]), link.frame[1]);
         }
         if (rebuild) Build(c);
     }

@@ -167,6 +167,15 @@ TEST_F(PhysicsTest, TwoMovingBodiesEachHearTheirContactOnceAfterTheStep) {
 
     Frames(10);  // pressing on: no second begin
     EXPECT_EQ(pa->calls.size(), 1u);
+
+    // Turning while pressing is no new touch: a turned unit's axes keep their length only to
+    // within float rounding, which must not remake its shape and its contacts.
+    for (int i = 1; i <= 40; ++i) {
+        a->transform().setRotation(math::Euler(0, 7.3f * static_cast<float>(i), 0));
+        engine.Step(0.02f);
+    }
+    EXPECT_EQ(pa->calls, (std::vector<std::string>{"begin b"}));
+    EXPECT_EQ(pb->calls, (std::vector<std::string>{"begin a"}));
 }
 
 TEST_F(PhysicsTest, TriggersReportEnterAndLeaveWithoutBlocking) {
