@@ -1,5 +1,6 @@
 #include "online/LeagueLook.h"
 
+#include "localisation/Localisation.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteCanvas.h"
 
@@ -43,13 +44,13 @@ const std::vector<Color>& TierIcons() {
     return icons;
 }
 
-const std::vector<std::string>& LeagueNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const char* tier : {"Bronze", "Silver", "Gold", "Crystal", "Master", "Champion"})
-            for (int d = 0; d < 3; ++d) n.push_back(std::string(tier) + " league");
-        return n;
-    }();
+std::vector<std::string> LeagueNames() {
+    std::vector<std::string> names;
+    for (int tier = 0; tier < kLeagueCount / 3; ++tier) {
+        const std::string name = Localisation::GetStringWithValues(
+            "online_league_name", Localisation::GetString("online_tier_" + std::to_string(tier)));
+        for (int d = 0; d < 3; ++d) names.push_back(name);
+    }
     return names;
 }
 

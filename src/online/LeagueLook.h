@@ -20,7 +20,7 @@ int TierIndex(int league);
 const std::string& TierBadge();
 // The tier icons (one colour per tier) and the 18 league names the rows are made with.
 const std::vector<Color>& TierIcons();
-const std::vector<std::string>& LeagueNames();
+std::vector<std::string> LeagueNames();
 // The name of a league, or "" outside 1 … 18.
 std::string LeagueName(const std::vector<std::string>& names, int league);
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "definitions/PrefKeys.h"
+#include "localisation/Localisation.h"
 #include "online/OnlineSettings.h"
 #include "online/OnlineText.h"
 #include "online/RestoredTown.h"
@@ -132,7 +133,7 @@ void StartConnect::Onshow() {
         SetActive(reg, true);
         return;
     }
-    ShowNotice(kConnecting);
+    ShowNotice(Localisation::GetString(kConnecting));
     mybuy::sendemtiyaz();
     GetServerInfo();
 }
@@ -142,30 +143,31 @@ void StartConnect::setusername() {
     const std::string password = userPass ? userPass->text() : std::string();
     const std::string repeat = userPassRe ? userPassRe->text() : std::string();
     if (password.empty() || repeat.empty() || name.empty()) {
-        JobHooks::Alert(kFillAll);
+        JobHooks::Alert(Localisation::GetString(kFillAll));
         return;
     }
     if (password != repeat) {
-        JobHooks::Alert(kPasswordsDiffer);
+        JobHooks::Alert(Localisation::GetString(kPasswordsDiffer));
         return;
     }
     // The password is not kept on screen once it has gone.
     userPass->setText("");
     userPassRe->setText("");
-    ShowNotice(kConnecting);
+    ShowNotice(Localisation::GetString(kConnecting));
     Ref<StartConnect> self(this);
     GSDATA("reguser.php", {"username", "pass"}, {name, password},
            [self, name](bool ok, const online::Response& r) {
                StartConnect* sc = self.get();
                if (!sc) return;
                if (!ok) {
-                   if (sc->nonettext) sc->nonettext->setText(kConnectionProblem);
+                   if (sc->nonettext)
+                       sc->nonettext->setText(Localisation::GetString(kConnectionProblem));
                    return;
                }
                if (r.text == "ok") {
                    MarkAccount(name);
                    SetActive(sc->reg, false);
-                   sc->ShowNotice(kConnecting);
+                   sc->ShowNotice(Localisation::GetString(kConnecting));
                    sc->GetServerInfo();
                    sc->SendSaveGame();
                    return;
@@ -191,14 +193,14 @@ void StartConnect::Restore(const std::string& save) {
     if (!online::RestoredTownReads(save, error)) {
         Log::Warning("StartConnect: the town from the service does not read: " + error);
         HideNotice();
-        JobHooks::Alert(kRestoreUnreadable);
+        JobHooks::Alert(Localisation::GetString(kRestoreUnreadable));
         return;
     }
     const bool written = SceneTown::instance ? SceneTown::instance->WriteToSave(save)
                                              : online::WriteRestoredTown(save);
     if (!written) {
         HideNotice();
-        JobHooks::Alert(kRestoreUnreadable);
+        JobHooks::Alert(Localisation::GetString(kRestoreUnreadable));
         return;
     }
     // The service already has this town: no need to send it back.
@@ -216,14 +218,14 @@ void StartConnect::GetServerInfo() {
                StartConnect* sc = self.get();
                if (!sc) return;
                if (!ok) {
-                   sc->ShowNotice(kConnectionProblem);
+                   sc->ShowNotice(Localisation::GetString(kConnectionProblem));
                    return;
                }
                sc->HideNotice();
                if (!sc->setData(r.text)) {
                    // An answer that does not read must not look like an empty success.
                    Log::Warning("StartConnect: the league answer does not read");
-                   sc->ShowNotice(kLeagueUnreadable);
+                   sc->ShowNotice(Localisation::GetString(kLeagueUnreadable));
                    return;
                }
                sc->cantoggle = true;
@@ -260,13 +262,14 @@ bool StartConnect::setData(const std::string& strdata) {
         SceneTown::Gem.ChangeDelta(coinadded);
         const int granted = coinadded;
         auto thanks = [granted](int) {
-            JobHooks::Alert(" " + std::to_string(granted) + " gem has been recived ");
+            JobHooks::Alert(Localisation::GetStringWithValues("online_reward_received", granted));
         };
+        const std::string button = Localisation::GetString("online_reward_button");
+        const std::string title = Localisation::GetString("online_reward_title");
         if (UIDialogMessage::instance) {
-            UIDialogMessage::Show(*field(6), "get reward", std::string("league reward"), nullptr,
-                                  thanks, true);
+            UIDialogMessage::Show(*field(6), button, title, nullptr, thanks, true);
         } else {
-            JobHooks::Message(*field(6), "get reward", "league reward");
+            JobHooks::Message(*field(6), button, title);
             thanks(0);
         }
     }

@@ -36,23 +36,17 @@ class StartConnect : public Component {
     Ref<GameObject> tops;
     Ref<GameObject> uiupdate;
     bool cantoggle = false;
-    std::string leginfo =
-        "Players are grouped by league. At the end of each league period the best players of "
-        "a group move up a league and the last ones move down; every league pays its reward.";
+    std::string leginfo;  // the league rules; empty: the language file's text
     std::vector<std::string> legrewords;
     int coinadded = 0;
 
-    // The texts the player sees.
-    static constexpr const char* kConnecting = "connecting...";
-    static constexpr const char* kConnectionProblem =
-        "connection problem, please check your internet connection and try again later";
-    static constexpr const char* kLeagueUnreadable =
-        "the league information could not be read, please try again later";
-    static constexpr const char* kFillAll = "please fill all if the fileds";
-    static constexpr const char* kPasswordsDiffer =
-        "password and password confirm are not the same";
-    static constexpr const char* kRestoreUnreadable =
-        "the town kept online could not be read, so your town on this device stays as it is";
+    // The ids of the texts the player sees, in the language files.
+    static constexpr const char* kConnecting = "online_connecting";
+    static constexpr const char* kConnectionProblem = "online_connection_problem";
+    static constexpr const char* kLeagueUnreadable = "online_league_unreadable";
+    static constexpr const char* kFillAll = "online_fill_all";
+    static constexpr const char* kPasswordsDiffer = "online_passwords_differ";
+    static constexpr const char* kRestoreUnreadable = "online_restore_unreadable";
 
     void Awake() override;
     void Start() override;

@@ -1,4 +1,5 @@
 // The layout of the league dialog, its row templates and the account panel.
+#include "localisation/Localisation.h"
 #include "online/LeagueLook.h"
 #include "online/StartConnect.h"
 #include "online/leghandler.h"
@@ -83,17 +84,21 @@ const Color kOpaquePanel = ui::theme::kDialogPanel.WithAlpha(1);
 void BuildAccountPanel(GameObject* panel, StartConnect* sc) {
     Image* reg = ui::MakePanel(panel, "reg", ui::Centered({560, 400}), kOpaquePanel);
     GameObject* r = reg->gameObject();
-    ui::MakeText(r, "Title", "create an account, or log in to yours", 24,
+    ui::MakeText(r, "Title", Localisation::GetString("online_account_title"), 24,
                  At(Anchor::Top, {0, -20}, {520, 40}));
-    sc->userinput = ui::MakeInputField(r, "userinput", At(Anchor::Top, {0, -80}, {440, 52}), "name",
+    sc->userinput = ui::MakeInputField(r, "userinput", At(Anchor::Top, {0, -80}, {440, 52}),
+                                       Localisation::GetString("online_account_name"),
                                        InputContentType::Standard, 20);
     sc->userPass = ui::MakeInputField(r, "userPass", At(Anchor::Top, {0, -150}, {440, 52}),
-                                      "password", InputContentType::Password, 64);
+                                      Localisation::GetString("online_account_password"),
+                                      InputContentType::Password, 64);
     sc->userPassRe = ui::MakeInputField(r, "userPassRe", At(Anchor::Top, {0, -220}, {440, 52}),
-                                        "password again", InputContentType::Password, 64);
+                                        Localisation::GetString("online_account_password_again"),
+                                        InputContentType::Password, 64);
     Ref<StartConnect> self(sc);
     ui::MakeButton(
-        r, "Register", "register", At(Anchor::Bottom, {0, 28}, {220, 58}),
+        r, "Register", Localisation::GetString("online_account_register"),
+        At(Anchor::Bottom, {0, 28}, {220, 58}),
         [self] {
             if (self) self->setusername();
         },
@@ -103,16 +108,17 @@ void BuildAccountPanel(GameObject* panel, StartConnect* sc) {
 
     Image* nonet = ui::MakePanel(panel, "nonet", ui::Centered({640, 120}), kOpaquePanel);
     sc->nonettext =
-        ui::MakeText(nonet->gameObject(), "Text", StartConnect::kConnecting, 22, ui::Fill(20));
+        ui::MakeText(nonet->gameObject(), "Text",
+                     Localisation::GetString(StartConnect::kConnecting), 22, ui::Fill(20));
     sc->nonet = nonet->gameObject();
     nonet->gameObject()->SetActive(false);
 
     Image* update = ui::MakePanel(panel, "uiupdate", At(Anchor::Bottom, {0, 16}, {640, 64}),
                                   ui::theme::kPanelLight);
-    ui::MakeText(update->gameObject(), "Text", "a new version of the game is available", 20,
-                 At(Anchor::StretchLeft, {16, 0}, {430, 0}), TextAnchor::MiddleLeft);
-    ui::MakeButton(update->gameObject(), "Update", "update", At(Anchor::Right, {-12, 0}, {150, 46}),
-                   [self] {
+    ui::MakeText(update->gameObject(), "Text", Localisation::GetString("online_update_available"),
+                 20, At(Anchor::StretchLeft, {16, 0}, {430, 0}), TextAnchor::MiddleLeft);
+    ui::MakeButton(update->gameObject(), "Update", Localisation::GetString("online_update"),
+                   At(Anchor::Right, {-12, 0}, {150, 46}), [self] {
                        if (self) self->onUpdateClick();
                    });
     sc->uiupdate = update->gameObject();
@@ -125,7 +131,8 @@ tablecontroler* tablecontroler::Create() {
     UIDialogBase::Frame f = UIDialogBase::MakeFrame("tablecontroler", kPanelSize);
     auto* d = f.root->AddComponent<tablecontroler>();
     GameObject* panel = f.panel->gameObject();
-    ui::MakeText(panel, "Title", "league", 30, At(Anchor::Top, {0, -14}, {400, 44}));
+    ui::MakeText(panel, "Title", Localisation::GetString("online_title"), 30,
+                 At(Anchor::Top, {0, -14}, {400, 44}));
     ui::MakeButton(
         panel, "Close", "X", At(Anchor::TopRight, {-12, -12}, {52, 52}),
         [] { tablecontroler::Hide(); }, ui::theme::kButtonRed);
@@ -135,10 +142,11 @@ tablecontroler* tablecontroler::Create() {
                       ->AddComponent<ToggleGroup>();
     Ref<tablecontroler> self(d);
     const char* tabs[] = {"league", "ranking"};
+    const char* tabTexts[] = {"online_tab_league", "online_tab_ranking"};
     for (int i = 0; i < 2; ++i)
         d->toggleButtons.push_back(ui::MakeToggle(
-            group->gameObject(), tabs[i], tabs[i], At(Anchor::Left, {i * 176.0f, 0}, {168, 46}),
-            i == 0,
+            group->gameObject(), tabs[i], Localisation::GetString(tabTexts[i]),
+            At(Anchor::Left, {i * 176.0f, 0}, {168, 46}), i == 0,
             [self](bool) {
                 if (self) self->CategorySelected();
             },
@@ -172,17 +180,19 @@ tablecontroler* tablecontroler::Create() {
     ui::MakeButton(league, "Info", "i", At(Anchor::TopRight, {0, -4}, {52, 46}), [self] {
         if (self) self->leginfoclick();
     });
-    ui::MakeText(league, "GroupTitle", "your group", 22,
+    ui::MakeText(league, "GroupTitle", Localisation::GetString("online_your_group"), 22,
                  At(Anchor::TopLeft, {kListWidth + 20, -50}, {300, 40}), TextAnchor::MiddleLeft,
                  ui::theme::kTextDim);
 
     // Ranking tab.
-    ui::MakeText(ranking, "RankTitle", "your rank", 22, At(Anchor::TopLeft, {0, 0}, {140, 40}),
-                 TextAnchor::MiddleLeft, ui::theme::kTextDim);
+    ui::MakeText(ranking, "RankTitle", Localisation::GetString("online_your_rank"), 22,
+                 At(Anchor::TopLeft, {0, 0}, {140, 40}), TextAnchor::MiddleLeft,
+                 ui::theme::kTextDim);
     d->yourRank = ui::MakeText(ranking, "yourRank", "", 26,
                                At(Anchor::TopLeft, {140, 0}, {160, 40}), TextAnchor::MiddleLeft);
-    ui::MakeText(ranking, "MedalTitle", "medals", 22, At(Anchor::TopLeft, {320, 0}, {120, 40}),
-                 TextAnchor::MiddleLeft, ui::theme::kTextDim);
+    ui::MakeText(ranking, "MedalTitle", Localisation::GetString("online_medals"), 22,
+                 At(Anchor::TopLeft, {320, 0}, {120, 40}), TextAnchor::MiddleLeft,
+                 ui::theme::kTextDim);
     d->youremtiyaz = ui::MakeText(ranking, "youremtiyaz", "", 26,
                                   At(Anchor::TopLeft, {440, 0}, {200, 40}), TextAnchor::MiddleLeft);
     d->parentTops = List(ranking, "Tops", ui::Fill(0, 52, 0, 0));

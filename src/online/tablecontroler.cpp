@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "definitions/PrefKeys.h"
+#include "localisation/Localisation.h"
 #include "online/LeagueLook.h"
 #include "online/OnlineText.h"
 #include "online/StartConnect.h"
@@ -102,10 +103,10 @@ bool tablecontroler::setleg(const std::string& legstr) {
         if (!h) continue;
         h->Bind();
         h->leglevel = i + 1;
-        const std::string reward =
-            (static_cast<std::size_t>(i) < rewards.size() ? rewards[static_cast<std::size_t>(i)]
-                                                          : std::string()) +
-            " reward";
+        const std::string reward = Localisation::GetStringWithValues(
+            "online_league_reward", static_cast<std::size_t>(i) < rewards.size()
+                                        ? rewards[static_cast<std::size_t>(i)]
+                                        : std::string());
         SetText(h->gemtext, reward);
         if (i == c - 1) {
             h->myleg = true;
@@ -187,8 +188,10 @@ void tablecontroler::legLeftTime() {
 }
 
 void tablecontroler::leginfoclick() {
-    const std::string text = StartConnect::instance ? StartConnect::instance->leginfo : "";
-    UIDialogMessage::Show(text, "return", std::string("league information"));
+    std::string text = StartConnect::instance ? StartConnect::instance->leginfo : "";
+    if (text.empty()) text = Localisation::GetString("online_info_text");
+    UIDialogMessage::Show(text, Localisation::GetString("online_info_button"),
+                          Localisation::GetString("online_info_title"));
 }
 
 }  // namespace hw

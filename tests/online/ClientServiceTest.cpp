@@ -29,6 +29,12 @@ class ClientService : public OnlineTest {
     }
 };
 
+// The service's notices as the player reads them in English.
+const std::string kConnectionProblem =
+    "connection problem, please check your internet connection and try again later";
+const std::string kRestoreUnreadable =
+    "the town kept online could not be read, so your town on this device stays as it is";
+
 TEST_F(ClientService, RegistrationOutcomes) {
     StartService();
     StartOnlineTown();
@@ -36,10 +42,10 @@ TEST_F(ClientService, RegistrationOutcomes) {
         std::string name, pass, again, alert;
     };
     const std::vector<Case> refused = {
-        {"", "a", "a", StartConnect::kFillAll},
-        {"Ava", "a", "", StartConnect::kFillAll},
-        {"Ava", "", "a", StartConnect::kFillAll},
-        {"Ava", "a", "b", StartConnect::kPasswordsDiffer},
+        {"", "a", "a", "please fill all if the fileds"},
+        {"Ava", "a", "", "please fill all if the fileds"},
+        {"Ava", "", "a", "please fill all if the fileds"},
+        {"Ava", "a", "b", "password and password confirm are not the same"},
     };
     for (const Case& c : refused) {
         alerts_.clear();
@@ -49,7 +55,7 @@ TEST_F(ClientService, RegistrationOutcomes) {
     }
     tablecontroler::Show();
     Register("Ava", "pw", "pw");
-    EXPECT_EQ(Notice(), StartConnect::kConnecting);
+    EXPECT_EQ(Notice(), "connecting...");
     EXPECT_EQ(StartConnect::instance->userPass->text(), "");  // not left on screen
     EXPECT_EQ(StartConnect::instance->userPassRe->text(), "");
     Settle();
@@ -78,14 +84,14 @@ TEST_F(ClientService, NoServiceAndNoPlainPasswordsBeyondThisMachine) {
     PointAt("http://127.0.0.1:1/");  // nothing listens there
     Register("Ava", "pw", "pw");
     Settle();
-    EXPECT_EQ(Notice(), StartConnect::kConnectionProblem);
+    EXPECT_EQ(Notice(), kConnectionProblem);
     EXPECT_EQ(prefs::username.Get(), "");
 
     LogCapture log;
     PointAt("http://192.0.2.1/");  // a machine elsewhere, over plain HTTP
     Register("Ava", "pw", "pw");
     EXPECT_EQ(http_->pending(), 0u);
-    EXPECT_EQ(Notice(), StartConnect::kConnectionProblem);
+    EXPECT_EQ(Notice(), kConnectionProblem);
     EXPECT_TRUE(log.Contains("refused to send a password without HTTPS"));
     for (const LogLine& l : log.lines()) EXPECT_EQ(l.text.find("pass=pw"), std::string::npos);
 }
@@ -127,7 +133,7 @@ TEST_F(ClientService, ATownThatDoesNotReadIsNotRestored) {
     const std::string local = Town().getGameSave();
     Register("Ava", "pw", "pw");
     Settle();
-    EXPECT_EQ(alerts_, std::vector<std::string>{StartConnect::kRestoreUnreadable});
+    EXPECT_EQ(alerts_, std::vector<std::string>{kRestoreUnreadable});
     EXPECT_EQ(Town().getGameSave(), local);
 }
 
@@ -174,7 +180,7 @@ TEST_F(ClientService, WrongTokenKeepsTheNoticeUp) {
     PointAt("http://127.0.0.1:" + std::to_string(server_->port()) + "/", "wrong12");
     tablecontroler::Show();
     Settle();
-    EXPECT_EQ(Notice(), StartConnect::kConnectionProblem);
+    EXPECT_EQ(Notice(), kConnectionProblem);
     EXPECT_FALSE(StartConnect::instance->cantoggle);
 }
 

@@ -2,6 +2,7 @@
 // English and Persian; the pictures are kept in artefacts/ of the test's working folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,6 +34,14 @@ class ScreenButtonsScript : public ::testing::Test {
         SceneTown::ResetStatics();
         Random::InitState(7);
         test::PlayScript(script, temp_.path() + "/data", look);
+    }
+    // The same in the Persian game; the device language is given back afterwards.
+    void PlayInPersian(const std::string& lines, const std::function<void()>& look) {
+        Localisation::SetDeviceLanguage(SystemLanguage::Persian);
+        Localisation::ForgetTable();
+        Play(lines, look);
+        Localisation::SetDeviceLanguage(std::nullopt);
+        Localisation::ForgetTable();
     }
     test::TempFolder temp_{"buttons"};
 };
@@ -104,25 +113,48 @@ TEST_F(ScreenButtonsScript, ScreenTextsStayInTheirPlacesInEachLanguage) {
 
 // The Gem shop opened from its screen button names the packs in the player's language.
 TEST_F(ScreenButtonsScript, TheGemShopNamesItsPacksInPersian) {
-    Localisation::SetDeviceLanguage(SystemLanguage::Persian);
-    Localisation::ForgetTable();
     std::vector<std::string> names;
-    Play(R"(wait 20
+    PlayInPersian(R"(wait 20
 tap 1000 665                 # Gems
 wait 60
 shot artefacts/buttons-gem-shop-persian.png
 )",
-         [&] {
-             ASSERT_NE(UIShop::instance, nullptr);
-             for (UIShopItem* card : UIShop::instance->Cards(0))
-                 names.push_back(card->Name->text());
-         });
-    Localisation::SetDeviceLanguage(std::nullopt);
-    Localisation::ForgetTable();
+                  [&] {
+                      ASSERT_NE(UIShop::instance, nullptr);
+                      for (UIShopItem* card : UIShop::instance->Cards(0))
+                          names.push_back(card->Name->text());
+                  });
     ASSERT_EQ(names.size(), 5u);
     EXPECT_EQ(names[0], "تودهٔ الماس");
     for (const std::string& name : names)
         EXPECT_EQ(name.find("Diamonds"), std::string::npos) << name;
+}
+
+// The league opened offline in the Persian game: its title, tabs and account form are Persian.
+TEST_F(ScreenButtonsScript, TheLeagueSpeaksPersianOffline) {
+    std::vector<std::string> texts;
+    PlayInPersian(R"(wait 20
+tap 1174 503                 # League
+wait 60
+shot artefacts/buttons-league-persian.png
+)",
+                  [&] {
+                      GameObject* league = GameObject::Find("tablecontroler");
+                      ASSERT_NE(league, nullptr);
+                      for (Text* t : league->GetComponentsInChildren<Text>())
+                          if (t->gameObject()->activeInHierarchy() && !t->text().empty())
+                              texts.push_back(t->text());
+                  });
+    EXPECT_GE(texts.size(), 6u);
+    for (const std::string& text : texts) {
+        // Only the close button's cross and the information button's letter are Latin.
+        if (text == "X" || text == "i") continue;
+        EXPECT_EQ(
+            std::count_if(text.begin(), text.end(),
+                          [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }),
+            0)
+            << "English in the Persian league: " << text;
+    }
 }
 
 }  // namespace
