@@ -16,6 +16,34 @@ void RenderContext::Reset() {
     gameLayer_ = -1;
     groups_.clear();
     groupCount_ = 0;
+    alike_.clear();
+    alikeCount_ = 0;
+}
+
+const void* RenderContext::FindAlike(std::uint64_t key) const {
+    if (alike_.empty() || key == 0) return nullptr;
+    const std::size_t mask = alike_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(key >> 20) & mask; alike_[i].first;
+         i = (i + 1) & mask)
+        if (alike_[i].first == key) return alike_[i].second;
+    return nullptr;
+}
+
+void RenderContext::KeepAlike(std::uint64_t key, const void* shape) {
+    if (key == 0) return;
+    if (alikeCount_ * 2 >= alike_.size()) {
+        std::vector<std::pair<std::uint64_t, const void*>> old(
+            std::max<std::size_t>(256, alike_.size() * 2));
+        old.swap(alike_);
+        alikeCount_ = 0;
+        for (const auto& [k, v] : old)
+            if (k) KeepAlike(k, v);
+    }
+    const std::size_t mask = alike_.size() - 1;
+    std::size_t i = static_cast<std::size_t>(key >> 20) & mask;
+    while (alike_[i].first && alike_[i].first != key) i = (i + 1) & mask;
+    if (!alike_[i].first) ++alikeCount_;
+    alike_[i] = {key, shape};
 }
 
 RenderContext::Group RenderContext::GroupOf(const GameObject* go) {

@@ -61,6 +61,13 @@ class RenderContext {
     int culled() const { return culled_; }
     void Reset();
 
+    // Shapes worked out this frame, by a hash of everything each was worked out from, so that a
+    // visual alike in all of it to one drawn before it (troops trained in one go stand on one
+    // spot) may take that one's result instead of working it out again. The table only narrows
+    // the search: the caller compares the inputs in full before it takes anything.
+    const void* FindAlike(std::uint64_t key) const;
+    void KeepAlike(std::uint64_t key, const void* shape);
+
     // Scratch buffers visuals may reuse within one Render call.
     std::vector<Vertex2D> scratchVerts;
     std::vector<std::uint32_t> scratchIdx;
@@ -81,6 +88,8 @@ class RenderContext {
     // rather than one per object.
     std::vector<std::pair<const GameObject*, Group>> groups_;
     std::size_t groupCount_ = 0;
+    std::vector<std::pair<std::uint64_t, const void*>> alike_;  // the same way; key 0 is free
+    std::size_t alikeCount_ = 0;
     const CameraView& view_;
     DrawList& list_;
     std::vector<RenderItem> items_;

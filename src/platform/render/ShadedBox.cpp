@@ -1,5 +1,7 @@
 #include "platform/render/ShadedBox.h"
 
+#include <cstring>
+
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Solid.h"
@@ -13,16 +15,41 @@ constexpr SolidFace kBoxFaces[6] = {
 };
 }  // namespace
 
+bool ShadedBox::Drawn::Matches(std::uint64_t stamp, const Mat4& m, const ShadedBox& box) const {
+    return stamp != 0 && viewStamp == stamp && matrix == m && size == box.size &&
+           center == box.center && color == box.material.color && edges == box.edges;
+}
+
 void ShadedBox::Render(RenderContext& ctx) {
     const Mat4& m = transform().localToWorldMatrix();
     Drawn& d = drawn_;
-    if (ctx.viewStamp() != 0 && d.viewStamp == ctx.viewStamp() && d.matrix == m && d.size == size &&
-        d.center == center && d.color == material.color && d.edges == edges) {
+    const std::uint64_t stamp = ctx.viewStamp();
+    auto addAgain = [&] {
         ctx.BeginItem(*this, d.pivot);
         if (!d.idx.empty())
             ctx.AddTriangles(d.verts.data(), static_cast<int>(d.verts.size()), d.idx.data(),
                              static_cast<int>(d.idx.size()));
-        return;
+    };
+    if (d.Matches(stamp, m, *this)) return addAgain();
+    auto remember = [&](const Vec3& pivot, const std::vector<Vertex2D>& verts,
+                        const std::vector<std::uint32_t>& idx) {
+        d.viewStamp = stamp;
+        d.matrix = m;
+        d.size = size;
+        d.center = center;
+        d.color = material.color;
+        d.edges = edges;
+        d.pivot = pivot;
+        d.verts = verts;
+        d.idx = idx;
+    };
+    // A box alike in every input to one drawn before it this frame adds what that one added.
+    const std::uint64_t key = stamp != 0 ? InputKey(m) : 0;
+    if (const auto* other = static_cast<const ShadedBox*>(ctx.FindAlike(key));
+        other && other->drawn_.Matches(stamp, m, *this)) {
+        const Drawn& o = other->drawn_;
+        remember(o.pivot, o.verts, o.idx);
+        return addAgain();
     }
     Vec3 half = size * 0.5f;
     Vec3 corners[8];
@@ -36,15 +63,26 @@ void ShadedBox::Render(RenderContext& ctx) {
     ctx.BeginItem(*this, pivot);
     DrawSolid(ctx, corners, 8, kBoxFaces, 6, inside, material.color,
               edges ? EdgeColor(material.color) : Color::Clear());
-    d.viewStamp = ctx.viewStamp();
-    d.matrix = m;
-    d.size = size;
-    d.center = center;
-    d.color = material.color;
-    d.edges = edges;
-    d.pivot = pivot;
-    d.verts = ctx.scratchVerts;
-    d.idx = ctx.scratchIdx;
+    remember(pivot, ctx.scratchVerts, ctx.scratchIdx);
+    ctx.KeepAlike(key, this);
+}
+
+std::uint64_t ShadedBox::InputKey(const Mat4& m) const {
+    // FNV-1a over the bits of every input; never 0 (0 means "no key").
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const float* f, int n) {
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f[i], sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+    };
+    mix(&m[0][0], 16);
+    mix(&size.x, 3);
+    mix(&center.x, 3);
+    mix(&material.color.r, 4);
+    h = (h ^ (edges ? 1u : 2u)) * 1099511628211ull;
+    return h ? h : 1;
 }
 
 void ShadedBox::Configure(const Fields& f) {

@@ -33,11 +33,14 @@ class ShadedBox : public Renderer {
         Vec3 pivot{0};
         std::vector<Vertex2D> verts;
         std::vector<std::uint32_t> idx;
+        // Whether this was worked out for the box as it is now, under the view of `stamp`.
+        bool Matches(std::uint64_t stamp, const Mat4& m, const ShadedBox& box) const;
         Drawn() = default;
         Drawn(const Drawn&) {}
         Drawn& operator=(const Drawn&) { return *this; }
     };
     Drawn drawn_;
+    std::uint64_t InputKey(const Mat4& m) const;
 };
 
 }  // namespace hw

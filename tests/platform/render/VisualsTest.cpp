@@ -261,13 +261,18 @@ TEST_F(VisualsTest, AStillBoxDrawsAsAFreshOneWhateverChanges) {
     ShadedBox* kept = Box("kept", {0, 0, 0}, {1, 1, 1}, Color(0.6f, 0.5f, 0.4f));
     Render();
     auto compare = [&](const char* what) {
+        engine_->Step(1.0f / 60);
+        const std::vector<float> a = AddedBy(*render_, kept);
+        // Drawn alone, so that the fresh box cannot take the kept one's shape.
+        kept->gameObject()->SetActive(false);
         ShadedBox* fresh = Box("fresh", kept->transform().position(), kept->size, kept->color());
         fresh->transform().setRotation(kept->transform().rotation());
         engine_->Step(1.0f / 60);
-        const std::vector<float> a = AddedBy(*render_, kept), b = AddedBy(*render_, fresh);
+        const std::vector<float> b = AddedBy(*render_, fresh);
         EXPECT_FALSE(a.empty()) << what;
         EXPECT_EQ(a, b) << what;
         GameObject::DestroyImmediate(fresh->gameObject());
+        kept->gameObject()->SetActive(true);
     };
     compare("first frame");
     compare("nothing changed");
@@ -285,4 +290,46 @@ TEST_F(VisualsTest, AStillBoxDrawsAsAFreshOneWhateverChanges) {
     compare("zoomed");
     Screen::SetSize(800, 600);
     compare("screen resized");
+}
+
+TEST_F(VisualsTest, ABoxTakesTheShapeOfAnotherOnlyWhenAlikeInEveryInput) {
+    // Boxes alike in every input in one frame (troops trained in one go, standing on one spot)
+    // share one working-out; a box that differs in anything must add what it adds alone.
+    IsoCamera({0, 0, 0}, 8);
+    const Color colour(0.6f, 0.5f, 0.4f);
+    ShadedBox* first = Box("first", {1, 0, 1}, {1, 1, 1}, colour);
+    struct Variant {
+        const char* what;
+        void (*change)(ShadedBox&);
+    };
+    const Variant variants[] = {
+        {"alike", [](ShadedBox&) {}},
+        {"colour", [](ShadedBox& b) { b.setColor(Color(0.6f, 0.5f, 0.41f)); }},
+        {"size", [](ShadedBox& b) { b.size.y = 1.001f; }},
+        {"centre", [](ShadedBox& b) { b.center.x = 0.001f; }},
+        {"rims", [](ShadedBox& b) { b.edges = false; }},
+        {"place",
+         [](ShadedBox& b) {
+             b.transform().setPosition({1.001f, 0, 1});
+         }},
+        {"turn", [](ShadedBox& b) { b.transform().setRotation(math::Euler(0, 0.1f, 0)); }},
+    };
+    Render();
+    for (const Variant& v : variants) {
+        ShadedBox* other = Box("other", {1, 0, 1}, {1, 1, 1}, colour);
+        v.change(*other);
+        engine_->Step(1.0f / 60);
+        const std::vector<float> firstAdds = AddedBy(*render_, first);
+        const std::vector<float> together = AddedBy(*render_, other);
+        first->gameObject()->SetActive(false);
+        ShadedBox* alone = Box("alone", {1, 0, 1}, {1, 1, 1}, colour);
+        v.change(*alone);
+        other->gameObject()->SetActive(false);
+        engine_->Step(1.0f / 60);
+        EXPECT_EQ(together, AddedBy(*render_, alone)) << v.what;
+        EXPECT_EQ(together == firstAdds, std::string(v.what) == "alike") << v.what;
+        GameObject::DestroyImmediate(other->gameObject());
+        GameObject::DestroyImmediate(alone->gameObject());
+        first->gameObject()->SetActive(true);
+    }
 }
