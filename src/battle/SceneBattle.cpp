@@ -118,6 +118,7 @@ void SceneBattle::Start() {
     isattacker = true;
     record.raid = true;
     timeStart = 3;
+    ShowReplayControls();
     // The raiders: difficulty from the town-hall level, a little lower at random.
     const int level = TownLevel();
     const int k = BattleRandom::rules.Range(-1, 1);
@@ -207,9 +208,14 @@ void SceneBattle::GameStart() {
     InGame = true;
     if (!isattacker && writeResult) prefs::heattacked.Set(1);  // the next raid comes sooner
     if (GameObject* g = nextGameButton.get()) g->SetActive(false);
-    if (isattacker)  // the way out before a raid begins; once it runs it is watched or skipped
+    // The way out before a raid begins; once it runs it is watched or skipped. A replay can
+    // always be left.
+    if (isattacker && !replay)
         if (GameObject* g = goButtonRetreat.get()) g->SetActive(false);
-    if (Text* t = textInfo.get()) t->setText(Localisation::GetString("battle_end_time"));
+    if (replay)
+        ShowReplayControls();
+    else if (Text* t = textInfo.get())
+        t->setText(Localisation::GetString("battle_end_time"));
     if (GameObject* g = goReward.get()) g->SetActive(false);
     if (GameObject* g = goLootAvailable.get()) g->SetActive(true);
     if (GameObject* g = goLootGained.get()) g->SetActive(true);

@@ -140,6 +140,8 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
     void AddRewardItem(int ID, double Value);
     void ShowOffer();
     void StartAttack();
+    // In a replay: the clock says what is being watched and the way out says "Leave".
+    void ShowReplayControls();
     void SetUpControls();
     void LoadArmy();
     // The troops in the camps of the town file, per troop type.

@@ -50,10 +50,8 @@ void SceneBattle::StartAttack() {
     isattacker = false;
     // A replay costs nothing and has no next opponent.
     if (GameObject* g = nextGameButton.get()) g->SetActive(!replay);
-    if (Text* t = textInfo.get())
-        t->setText(Localisation::GetString(replay ? "battle_replay" : "battle_pre_start"));
-    if (Text* t = textButtonRetreat.get())
-        if (replay) t->setText(Localisation::GetString("battle_replay_leave"));
+    if (Text* t = textInfo.get()) t->setText(Localisation::GetString("battle_pre_start"));
+    ShowReplayControls();
     // The troop row takes the bottom of the screen in an attack; retreat goes above its start.
     if (GameObject* g = goButtonRetreat.get())
         ui::Apply(ui::RectOf(g), ui::At(ui::Anchor::BottomLeft, {16, 124}, {220, 56}));
@@ -76,6 +74,14 @@ void SceneBattle::StartAttack() {
         incomexml->append_copy(replay->town->child("Map"));
     }
     myStart();
+}
+
+void SceneBattle::ShowReplayControls() {
+    if (!replay) return;
+    if (Text* t = textInfo.get())
+        t->setText(Localisation::GetString(isattacker ? "battle_replay_raid" : "battle_replay"));
+    if (Text* t = textButtonRetreat.get())
+        t->setText(Localisation::GetString("battle_replay_leave"));
 }
 
 void SceneBattle::setTownCost(float warcost) {

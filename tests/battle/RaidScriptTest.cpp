@@ -32,23 +32,44 @@ std::string TextAt(const char* path) {
     return t ? t->text() : "<" + std::string(path) + " missing>";
 }
 
+// The raid on tests/battle/data/RaidTown.xml (town hall 3), started in the battle scene.
+class RaidScript : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp_.ok());
+        std::filesystem::create_directories("artefacts");
+        data_ = temp_.path() + "/data";
+        std::filesystem::create_directories(data_);
+        std::filesystem::copy_file(std::string(HW_TEST_DATA) + "/RaidTown.xml",
+                                   data_ + "/Config.xml");
+    }
+    // `announced`: the raid came on its timer with its warning, so it may be skipped.
+    void Play(const std::string& lines, const std::function<void()>& look, bool announced) {
+        Files::SetDocumentsFolder(data_);
+        prefs::aitype.Set(0);
+        prefs::townlevel.Set(3);
+        prefs::vorgan_attack.Set(announced ? 1 : 0);
+        PlayerPrefs::Save();
+        SceneTown::ResetStatics();
+        Random::InitState(7);
+        const std::string script = temp_.path() + "/raid.txt";
+        std::ofstream(script) << lines;
+        test::PlayScript(script, data_, look, "Battle");
+    }
+    test::TempFolder temp_{"raidscript"};
+    std::string data_;
+};
+
+// Skipped once it runs, the result shown.
+const char* const kSkipped = R"(wait 600                     # the raid has run a few seconds
+tap 1153 568                 # Skip the raid
+wait 120
+)";
+
 }  // namespace
 
-TEST(RaidScript, ThePlayerWatchesTheRaidWithItsStakesNamedAndNothingToEndItWith) {
-    test::TempFolder temp("raidscript");
-    ASSERT_TRUE(temp.ok());
-    std::filesystem::create_directories("artefacts");
-    const std::string data = temp.path() + "/data";
-    std::filesystem::create_directories(data);
-    std::filesystem::copy_file(std::string(HW_TEST_DATA) + "/RaidTown.xml", data + "/Config.xml");
-    Files::SetDocumentsFolder(data);
-    prefs::aitype.Set(0);
-    prefs::townlevel.Set(3);
-    PlayerPrefs::Save();
-    SceneTown::ResetStatics();
-    Random::InitState(7);
-    const std::string script = temp.path() + "/raid.txt";
-    std::ofstream(script) << R"(wait 10
+TEST_F(RaidScript, ThePlayerWatchesTheRaidWithItsStakesNamedAndNothingToEndItWith) {
+    const std::string lines = R"(wait 10
 shot artefacts/raid-01-approach.png
 wait 300                     # the raid has begun
 tap 640 648                  # where the way out stood before the start
@@ -59,8 +80,8 @@ shot artefacts/raid-02-running.png
 )";
     std::string info, left, taken;
     bool ended = true, leave = true, items = true, energy = true, icons = false;
-    test::PlayScript(
-        script, data,
+    Play(
+        lines,
         [&] {
             SceneBattle* b = SceneBattle::instance;
             ASSERT_NE(b, nullptr);
@@ -82,7 +103,7 @@ shot artefacts/raid-02-running.png
                 icons = icons && image && image->sprite() && go->activeInHierarchy();
             }
         },
-        "Battle");
+        false);
     EXPECT_FALSE(ended) << "two taps in a running raid ended it";
     EXPECT_FALSE(leave) << "the way out is gone once the raid runs";
     EXPECT_FALSE(items) << "no missiles for the player's own town";
@@ -97,30 +118,11 @@ shot artefacts/raid-02-running.png
 
 // The raid skipped: the result names the town's damage where an attack lists the troops lost,
 // without the attack's "troops lost" caption over it.
-TEST(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
-    test::TempFolder temp("raidskip");
-    ASSERT_TRUE(temp.ok());
-    std::filesystem::create_directories("artefacts");
-    const std::string data = temp.path() + "/data";
-    std::filesystem::create_directories(data);
-    std::filesystem::copy_file(std::string(HW_TEST_DATA) + "/RaidTown.xml", data + "/Config.xml");
-    Files::SetDocumentsFolder(data);
-    prefs::aitype.Set(0);
-    prefs::townlevel.Set(3);
-    prefs::vorgan_attack.Set(1);  // the raid came on its timer: it may be skipped
-    PlayerPrefs::Save();
-    SceneTown::ResetStatics();
-    Random::InitState(7);
-    const std::string script = temp.path() + "/skip.txt";
-    std::ofstream(script) << R"(wait 310                     # the raid has begun
-tap 1153 568                 # Skip the raid
-wait 120
-shot artefacts/raid-03-skipped-result.png
-)";
+TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
     bool shown = false, caption = true;
     std::string line;
-    test::PlayScript(
-        script, data,
+    Play(
+        std::string(kSkipped) + "shot artefacts/raid-03-skipped-result.png\n",
         [&] {
             GameObject* dialog = GameObject::Find("UIDialogBattleResult");
             ASSERT_NE(dialog, nullptr);
@@ -128,9 +130,35 @@ shot artefacts/raid-03-skipped-result.png
             caption = dialog->FindChild("Dialog/CasualtiesCaption")->activeInHierarchy();
             line = dialog->FindChild("Dialog/NoCasualties")->GetComponent<Text>()->text();
         },
-        "Battle");
+        true);
     EXPECT_TRUE(shown) << "the skip leads to the result";
     EXPECT_FALSE(caption) << "a raid costs no troops; its caption would stand over the damage";
     EXPECT_EQ(line, Localisation::GetStringWithValues("battle_result_destroyed", 70))
         << "a skip gives its fixed outcome";
+}
+
+// The raid watched again from its result: the clock names the replay and, while the raid runs
+// in it, the way out stays on screen (a phone has no back key to leave by).
+TEST_F(RaidScript, ARaidsReplayCanBeLeftWhileItRuns) {
+    bool running = false, leave = false;
+    std::string info, label;
+    Play(
+        std::string(kSkipped) + R"(tap 530 543                  # Replay
+wait 420                     # through the clouds; the raid runs again
+shot artefacts/raid-04-replay-running.png
+)",
+        [&] {
+            SceneBattle* b = SceneBattle::instance;
+            ASSERT_NE(b, nullptr);
+            running = b->replaying() && b->InGame && !b->GameEnd;
+            ASSERT_TRUE(b->goButtonRetreat);
+            leave = b->goButtonRetreat->activeInHierarchy();
+            info = TextAt("PanelOverlay/Clock/Info");
+            label = b->textButtonRetreat ? b->textButtonRetreat->text() : "";
+        },
+        true);
+    EXPECT_TRUE(running) << "the replay's raid runs";
+    EXPECT_TRUE(leave) << "a running replay has its way out";
+    EXPECT_EQ(label, Localisation::GetString("battle_replay_leave"));
+    EXPECT_EQ(info, Localisation::GetString("battle_replay_raid"));
 }
