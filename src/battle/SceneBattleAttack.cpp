@@ -514,6 +514,8 @@ void SceneBattle::EndAndHandOver() {
     snapshot = ScoreBattle(Tally());
     GameWin = snapshot.win;
     setStars();
+    // The field fights on a moment behind the result; the loot counters stop where it counts.
+    for (BENumber* n : {&Gold, &Elixir, &PlunderGold, &PlunderElixir}) n->AddUIText(nullptr);
     if (snapshot.skipped) {
         Log::Info("Skipped Battle");
         prefs::vorgan_attack_Medal.Set(snapshot.medals);

@@ -182,6 +182,47 @@ shot artefacts/gems-03-home.png
     EXPECT_EQ(prefs::AddGem.Get(-1), 0) << "the bonus is paid out once";
 }
 
+// Ended while the troops and the missiles are still at work: the field fights on a moment, but
+// the loot counters stop where the result counts, so the player reads one figure in both.
+TEST_F(AttackScript, TheLootCountersStopWhereTheResultCounts) {
+    std::vector<std::string> counters, result;
+    Play(R"(wait 30
+tap 115 652                  # Attack: shows the price
+wait 40
+tap 115 652                  # Attack
+wait 240                     # through the clouds into the battle
+tap 60 360                   # drop troops at the field's edge
+wait 10
+tap 60 380
+wait 10
+tap 60 400
+wait 30
+tap 1110 550                 # the multi-missile
+wait 10
+tap 640 300                  # on the town
+wait 240
+tap 126 568                  # End battle: asks
+wait 10
+tap 126 568                  # ends it
+wait 180                     # the result is up; the field has fought on behind it
+shot artefacts/attack-06-counters-at-the-end.png
+)",
+         [&] {
+             for (const char* p :
+                  {"PanelOverlay/LootGained/LabelGold", "PanelOverlay/LootGained/LabelElixir"}) {
+                 GameObject* go = GameObject::Find(p);
+                 counters.push_back(go ? go->GetComponent<Text>()->text() : "");
+             }
+             GameObject* root = GameObject::Find("UIDialogBattleResult");
+             GameObject* list = root ? root->FindChild("Dialog/Reward") : nullptr;
+             ASSERT_NE(list, nullptr);
+             for (int i = 0; i < 2 && i < list->childCount(); ++i)
+                 result.push_back(list->child(i)->FindChild("Text")->GetComponent<Text>()->text());
+         });
+    EXPECT_EQ(counters, result);
+    EXPECT_NE(result, (std::vector<std::string>{"0", "0"})) << "the missiles took loot";
+}
+
 // The same attack, then the result's Replay: the battle plays again in the battle scene, the
 // result shows again, and home is exactly as after the attack alone.
 TEST_F(AttackScript, WatchingTheReplayLeavesTheTownAsTheAttackLeftIt) {
