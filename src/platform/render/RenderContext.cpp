@@ -9,13 +9,26 @@
 
 namespace hw {
 
+RenderContext::RenderContext(const CameraView& view, DrawList& list, RenderMemory* memory)
+    : memory_(memory ? memory : &own_), view_(view), list_(list) {
+    memory_->items.clear();
+    // A new frame empties the table without touching it.
+    if (++memory_->frame == 0) {
+        std::fill(memory_->groups.begin(), memory_->groups.end(), RenderMemory::Slot{});
+        memory_->frame = 1;
+    }
+    memory_->groupCount = 0;
+    EnterSortingGroups();
+}
+
 void RenderContext::Reset() {
-    items_.clear();
+    memory_->items.clear();
     open_ = false;
     culled_ = 0;
     gameLayer_ = -1;
-    groups_.clear();
-    groupCount_ = 0;
+    memory_->groups.clear();
+    memory_->groupCount = 0;
+    EnterSortingGroups();
     alike_.clear();
     alikeCount_ = 0;
 }
@@ -46,46 +59,47 @@ void RenderContext::KeepAlike(std::uint64_t key, const void* shape) {
     alike_[i] = {key, shape};
 }
 
-RenderContext::Group RenderContext::GroupOf(const GameObject* go) {
-    if (groupCount_ * 2 >= groups_.size()) {
-        std::vector<std::pair<const GameObject*, Group>> old(
-            std::max<std::size_t>(1024, groups_.size() * 2));
-        old.swap(groups_);
-        groupCount_ = 0;
-        for (const auto& [key, value] : old)
-            if (key) {
-                std::size_t i = Slot(key);
-                while (groups_[i].first) i = (i + 1) & (groups_.size() - 1);
-                groups_[i] = {key, value};
-                ++groupCount_;
-            }
+void RenderContext::EnterSortingGroups() {
+    for (const SortingGroup* sg : SortingGroup::all()) {
+        const GameObject* go = sg->gameObject();
+        if (!go || sg->isDestroying() || Known(Find(go), go)) continue;
+        const Vec3 p = go->transform().position();
+        Remember(go, {true, view_.Depth(Vec3(p.x, 0, p.z)), p.y});
     }
-    std::size_t i = Slot(go);
-    while (groups_[i].first) {
-        if (groups_[i].first == go) return groups_[i].second;
-        i = (i + 1) & (groups_.size() - 1);
-    }
-    Group g;
-    if (const SortingGroup* own = go->GetComponent<SortingGroup>()) {
-        Vec3 p = own->transform().position();
-        g.found = true;
-        g.depth = view_.Depth(Vec3(p.x, 0, p.z));
-        g.y = p.y;
-    } else if (const GameObject* parent = go->parent()) {
-        g = GroupOf(parent);  // may grow the table: find the slot again below
-    }
-    i = Slot(go);
-    while (groups_[i].first) i = (i + 1) & (groups_.size() - 1);
-    groups_[i] = {go, g};
-    ++groupCount_;
-    return g;
 }
 
-std::size_t RenderContext::Slot(const GameObject* go) const {
+RenderMemory::Slot& RenderContext::Find(const GameObject* go) {
+    auto& table = memory_->groups;
+    if (memory_->groupCount * 2 >= table.size()) {
+        std::vector<RenderMemory::Slot> old(std::max<std::size_t>(1024, table.size() * 2));
+        old.swap(table);
+        memory_->groupCount = 0;
+        for (const RenderMemory::Slot& s : old)
+            if (s.object && s.frame == memory_->frame) Remember(s.object, s.group);
+    }
     auto h = reinterpret_cast<std::uintptr_t>(go);
     h ^= h >> 17;
     h *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> 20) & (groups_.size() - 1);
+    const std::size_t mask = table.size() - 1;
+    std::size_t i = static_cast<std::size_t>(h >> 20) & mask;
+    while (table[i].frame == memory_->frame && table[i].object != go) i = (i + 1) & mask;
+    return table[i];
+}
+
+void RenderContext::Remember(const GameObject* go, const SortGroup& g) {
+    RenderMemory::Slot& slot = Find(go);
+    if (!Known(slot, go)) ++memory_->groupCount;
+    slot = {go, memory_->frame, g};
+}
+
+SortGroup RenderContext::GroupOf(const GameObject* go) {
+    const RenderMemory::Slot& slot = Find(go);
+    if (Known(slot, go)) return slot.group;
+    // Not a group itself (those were entered first): its parent's, if any.
+    const GameObject* parent = go->parent();
+    const SortGroup g = parent ? GroupOf(parent) : SortGroup{};
+    Remember(go, g);
+    return g;
 }
 
 void RenderContext::BeginItem(const Renderer& r, const Vec3& anchor) {
@@ -101,7 +115,7 @@ void RenderContext::BeginItem(const Renderer& r, const Vec3& anchor) {
     it.groupDepth = it.depth;
     it.height = anchor.y;
     if (it.tier == 1) {
-        const Group& group = GroupOf(r.gameObject());
+        const SortGroup group = GroupOf(r.gameObject());
         if (group.found) {
             it.groupDepth = group.depth;
             it.height = anchor.y - group.y;
@@ -111,17 +125,17 @@ void RenderContext::BeginItem(const Renderer& r, const Vec3& anchor) {
     if (!std::isfinite(it.depth)) it.depth = 0;
     if (!std::isfinite(it.groupDepth)) it.groupDepth = 0;
     if (!std::isfinite(it.height)) it.height = 0;
-    it.seq = static_cast<std::uint32_t>(items_.size());
+    it.seq = static_cast<std::uint32_t>(memory_->items.size());
     it.firstCommand = static_cast<std::uint32_t>(list_.commands.size());
-    items_.push_back(it);
+    memory_->items.push_back(it);
     open_ = true;
 }
 
 void RenderContext::EndItem() {
     if (!open_) return;
-    RenderItem& it = items_.back();
+    RenderItem& it = memory_->items.back();
     it.commandCount = static_cast<std::uint32_t>(list_.commands.size()) - it.firstCommand;
-    if (it.commandCount == 0) items_.pop_back();
+    if (it.commandCount == 0) memory_->items.pop_back();
     open_ = false;
 }
 
@@ -145,13 +159,13 @@ void RenderContext::AddTriangles(const Vertex2D* v, int count, const std::uint32
         return;
     }
     list_.AddTriangles(v, count, idx, indexCount, texture, DrawPass::World, 0);
-    items_.back().commandCount += 1;
+    memory_->items.back().commandCount += 1;
 }
 
 void RenderContext::AddText(TextRun run) {
     if (!open_) return;
     list_.AddText(std::move(run), DrawPass::World, 0);
-    items_.back().commandCount += 1;
+    memory_->items.back().commandCount += 1;
 }
 
 void RenderContext::AddLines(const Vertex2D* v, int count, const std::uint32_t* idx, int indexCount,
@@ -162,7 +176,7 @@ void RenderContext::AddLines(const Vertex2D* v, int count, const std::uint32_t* 
         return;
     }
     list_.AddLines(v, count, idx, indexCount, width, DrawPass::World, 0);
-    items_.back().commandCount += 1;
+    memory_->items.back().commandCount += 1;
 }
 
 void RenderContext::AddLine(Vec2 a, Vec2 b, float width, const Color& c) {

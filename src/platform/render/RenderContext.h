@@ -26,9 +26,33 @@ struct RenderItem {
     std::uint32_t commandCount = 0;
 };
 
+// The sorting group an object's visuals sort in (its own or its nearest ancestor's).
+struct SortGroup {
+    bool found = false;
+    float depth = 0;  // of the group's ground point
+    float y = 0;      // the group's height
+};
+
+// What render contexts keep from one frame to the next (their render system owns it), so that
+// a frame allocates nothing once the town has been drawn.
+struct RenderMemory {
+    std::vector<RenderItem> items;
+    // Objects' groups by object, open addressing in a power-of-two table grown when half
+    // full; a slot written in an earlier frame counts as empty.
+    struct Slot {
+        const GameObject* object = nullptr;
+        std::uint32_t frame = 0;
+        SortGroup group;
+    };
+    std::vector<Slot> groups;
+    std::size_t groupCount = 0;
+    std::uint32_t frame = 0;
+};
+
 class RenderContext {
   public:
-    RenderContext(const CameraView& view, DrawList& list) : view_(view), list_(list) {}
+    // Without `memory` the context keeps its own for the one frame.
+    RenderContext(const CameraView& view, DrawList& list, RenderMemory* memory = nullptr);
 
     const CameraView& view() const { return view_; }
     // Names the view: equal stamps mean the same camera, lens and screen as when a visual drew
@@ -57,7 +81,7 @@ class RenderContext {
 
     // Closes the last item; call before reading the items.
     void Finish() { EndItem(); }
-    std::vector<RenderItem>& items() { return items_; }
+    std::vector<RenderItem>& items() { return memory_->items; }
     int culled() const { return culled_; }
     void Reset();
 
@@ -75,24 +99,22 @@ class RenderContext {
   private:
     void EndItem();
     bool OffScreen(const Vertex2D* v, int count, float margin) const;
-    // The sorting group an object's visuals sort in (its own or its nearest ancestor's), looked
-    // up once per object and frame: a building's parts share it.
-    struct Group {
-        bool found = false;
-        float depth = 0;  // of the group's ground point
-        float y = 0;      // the group's height
-    };
-    Group GroupOf(const GameObject* go);
-    std::size_t Slot(const GameObject* go) const;
-    // Open addressing (a power-of-two table, grown when half full): one allocation a frame
-    // rather than one per object.
-    std::vector<std::pair<const GameObject*, Group>> groups_;
-    std::size_t groupCount_ = 0;
-    std::vector<std::pair<std::uint64_t, const void*>> alike_;  // the same way; key 0 is free
+    // Looked up once per object and frame (a building's parts share it); every object with a
+    // sorting group is entered when the frame starts, so no object's components are searched.
+    SortGroup GroupOf(const GameObject* go);
+    // The slot of `go` in the table, or the empty one where it would go.
+    RenderMemory::Slot& Find(const GameObject* go);
+    void Remember(const GameObject* go, const SortGroup& g);
+    bool Known(const RenderMemory::Slot& slot, const GameObject* go) const {
+        return slot.frame == memory_->frame && slot.object == go;
+    }
+    void EnterSortingGroups();
+    RenderMemory own_;
+    RenderMemory* memory_;
+    std::vector<std::pair<std::uint64_t, const void*>> alike_;  // open addressing; key 0 is free
     std::size_t alikeCount_ = 0;
     const CameraView& view_;
     DrawList& list_;
-    std::vector<RenderItem> items_;
     bool open_ = false;
     int culled_ = 0;
     int gameLayer_ = -1;

@@ -125,7 +125,7 @@ void RenderSystem::BuildWorld(DrawList& list, const Camera& camera) {
         viewStamp_ = ++stamps;
         lastView_ = view;
     }
-    RenderContext ctx(view, list);
+    RenderContext ctx(view, list, &memory_);
     ctx.setViewStamp(viewStamp_);
     const auto& visuals = Renderer::all();
     for (std::size_t i = 0; i < visuals.size(); ++i) {

@@ -68,6 +68,7 @@ class RenderSystem : public EngineSystem {
     std::vector<std::uint32_t> lastOrder_;
     std::vector<RenderItem> spareItems_;
     std::vector<DrawCommand> spareCommands_;
+    RenderMemory memory_;
     Stats stats_;
     FrameTimes times_, building_;
     CameraView lastView_;

@@ -87,4 +87,35 @@ const std::vector<Renderer*>& Renderer::all() {
     return Registry();
 }
 
+namespace {
+// Never destroyed: groups held by statics go after the program's exit handlers have run.
+std::vector<SortingGroup*>& Groups() {
+    static auto* list = new std::vector<SortingGroup*>();
+    return *list;
+}
+}  // namespace
+
+SortingGroup::SortingGroup() {
+    slot_.index = static_cast<int>(Groups().size());
+    Groups().push_back(this);
+}
+
+SortingGroup::SortingGroup(const SortingGroup& other) : Component(other) {
+    slot_.index = static_cast<int>(Groups().size());
+    Groups().push_back(this);
+}
+
+SortingGroup::~SortingGroup() {
+    auto& list = Groups();
+    const auto i = static_cast<std::size_t>(slot_.index);
+    if (slot_.index < 0 || i >= list.size() || list[i] != this) return;
+    list[i] = list.back();
+    list[i]->slot_.index = slot_.index;
+    list.pop_back();
+}
+
+const std::vector<SortingGroup*>& SortingGroup::all() {
+    return Groups();
+}
+
 }  // namespace hw

@@ -84,6 +84,18 @@ class Renderer : public Component {
 // Renderers under it sort as one block (a building's model made of several boxes and roofs).
 class SortingGroup : public Component {
     HW_COMPONENT(SortingGroup)
+  public:
+    SortingGroup();
+    SortingGroup(const SortingGroup& other);
+    SortingGroup& operator=(const SortingGroup&) = default;
+    ~SortingGroup() override;
+
+    // Every sorting group there is (enabled or not, in the scene or not), in no particular
+    // order: the render system finds the groups from here rather than in every object.
+    static const std::vector<SortingGroup*>& all();
+
+  private:
+    RegistrySlot slot_;
 };
 
 }  // namespace hw

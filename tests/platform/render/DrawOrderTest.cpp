@@ -253,13 +253,21 @@ TEST_F(DrawOrderTest, SortingGroupKeepsAModelTogetherAndBuildsItFromTheGroundUp)
     auto* roof = roofObj->AddComponent<Prism>();
     ShadedBox* front = Box("front", {0, 0, -0.5f}, {1, 0.5f, 1}, Color::White());
     Render();
+    // The first frame and the ones after it, which find the groups they knew.
+    for (int frame = 0; frame < 2; ++frame) {
+        engine_->Step(1.0f / 60);
+        EXPECT_LT(RankOf(base), RankOf(roof));
+        EXPECT_LT(RankOf(base), RankOf(stack));
+        // The whole house is behind the front box, chimney included: without the group the
+        // chimney's far ground point would still sort behind, but the roof's would not.
+        for (Renderer* part : std::initializer_list<Renderer*>{base, stack, roof})
+            EXPECT_LT(RankOf(part), RankOf(front)) << "frame " << frame;
+    }
+    // The house moved in front: the whole of it follows its group's new place.
+    house->transform().setPosition({-2, 0, -2.5f});
     engine_->Step(1.0f / 60);
-    EXPECT_LT(RankOf(base), RankOf(roof));
-    EXPECT_LT(RankOf(base), RankOf(stack));
-    // The whole house is behind the front box, chimney included: without the group the
-    // chimney's far ground point would still sort behind, but the roof's would not.
     for (Renderer* part : std::initializer_list<Renderer*>{base, stack, roof})
-        EXPECT_LT(RankOf(part), RankOf(front));
+        EXPECT_GT(RankOf(part), RankOf(front));
 }
 
 TEST_F(DrawOrderTest, HiddenDisabledAndMaskedVisualsAreNotDrawn) {
