@@ -546,6 +546,8 @@ void SceneBattle::EndAndHandOver() {
 }
 
 void SceneBattle::ShowResult() {
+    // The end's tune, not the battle's loop playing on under it.
+    audioManager::stop("musicBattle");
     audioManager::play(GameWin ? "musicVictory" : "musicDefeat", 1);
     if (!UIDialogBattleResult::instance) return;  // headless: no result to hold the field for
     UIDialogBattleResult::Show(GameWin, snapshot.stars);

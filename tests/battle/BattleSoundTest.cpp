@@ -50,10 +50,14 @@ TEST_F(BattleSoundTest, EveryShotIsHeardAsItLeavesAndWhereItLands) {
         const char* fired;  // heard as it leaves
         const char* lands;  // heard where it hits, or none
     } cases[] = {
-        {"Cannonball", "shotCannon", "hit"}, {"Arrow", "shotArrow", nullptr},
-        {"Bolt", "shotArrow", "hit"},        {"Stone", "shotArrow", "hit"},
-        {"Bomb", nullptr, "explosion"},      {"Fireball", "flame", "explosion"},
-        {"Beam", "laser", "hit"},            {"Strike", nullptr, "hit"},
+        {"Cannonball", "shotCannon", "hit"},
+        {"Arrow", "shotArrow", nullptr},
+        {"Bolt", "shotArrow", "hit"},
+        {"Stone", "shotArrow", "hit"},
+        {"Bomb", nullptr, "explosion"},
+        {"Fireball", "flame", "explosion"},
+        {"Beam", "laser", "hit"},
+        {"Strike", nullptr, "hit"},
         {"Flame", "flame", nullptr},
     };
     for (const Case& c : cases) {
@@ -111,6 +115,24 @@ TEST_F(BattleSoundTest, AFallingBuildingOrWallIsHeard) {
         Steps(5);
         EXPECT_EQ(Plays(c.sound), before + 1);
     }
+}
+
+// The battle's music makes way for the tune of its end instead of playing on under it.
+TEST_F(BattleSoundTest, TheBattleMusicMakesWayForTheEndTune) {
+    SceneBattle* b = StartRaid();
+    audioManager::CreateInScene();
+    Steps(1);
+    audioManager::play("musicBattle");
+    Steps(200);  // the raid has begun
+    audioData* music = audioManager::ins->Find("musicBattle");
+    ASSERT_TRUE(music && music->source);
+    ASSERT_TRUE(b->InGame);
+    EXPECT_TRUE(music->source->isPlaying());
+    b->Input(BattleInput::Kind::Retreat, 1);  // skipped: the raid ends as a defeat
+    Steps(150);                               // the result 1 s on, its tune 1 s later
+    EXPECT_TRUE(b->GameEnd);
+    EXPECT_EQ(Plays("musicDefeat"), 1);
+    EXPECT_FALSE(music->source->isPlaying()) << "the battle's loop plays on under the tune";
 }
 
 }  // namespace
