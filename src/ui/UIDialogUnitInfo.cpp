@@ -31,7 +31,8 @@ std::string Decimal(float v) {
 }  // namespace
 
 UIDialogUnitInfo* UIDialogUnitInfo::Make(GameObject* parent, UIDialogTraining* training) {
-    Image* panel = ui::MakePanel(parent, "UnitInfo", ui::Fill(), ui::theme::kPanel);
+    // It lies over the training dialog's cards: nothing of them may read through.
+    Image* panel = ui::MakePanel(parent, "UnitInfo", ui::Fill(), ui::theme::kDialogPanel);
     GameObject* p = panel->gameObject();
     auto* d = p->AddComponent<UIDialogUnitInfo>();
     d->Dialog = panel;

@@ -7,6 +7,7 @@
 #include "definitions/ArmyType.h"
 #include "platform/ui/Image.h"
 #include "ui/UIDialogTraining.h"
+#include "ui/UIDialogUnitInfo.h"
 #include "ui/UITrainingItems.h"
 
 using namespace hw;
@@ -66,6 +67,18 @@ TEST_F(TrainingDialogTest, CardsFillTwoRowsColumnByColumn) {
     dialog->_Hide();
     Step();
     EXPECT_EQ(AlertText(), "");
+}
+
+// A troop's information panel covers the cards: their names, prices and icons do not read
+// through its description.
+TEST_F(TrainingDialogTest, TheTroopPanelCoversTheCardsBeneathIt) {
+    StartYard();
+    dialog->UnitInfo(0);
+    Step(0.1f, 3);
+    ASSERT_TRUE(dialog->scriptUnitInfo);
+    GameObject* panel = dialog->scriptUnitInfo->gameObject();
+    ASSERT_TRUE(panel->activeInHierarchy());
+    EXPECT_GE(panel->GetComponent<Image>()->color.a, ui::theme::kDialogPanel.a);
 }
 
 TEST_F(TrainingDialogTest, PressingQueuesAndPaysAndASecondOfATypeAddsNoEntry) {
