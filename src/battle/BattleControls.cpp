@@ -9,6 +9,22 @@
 
 namespace hw {
 
+GameObject* MakeStarRow(GameObject* parent, const std::string& name, const ui::Place& place,
+                        float size, float step) {
+    using namespace ui;
+    GameObject* slots = MakeObject(parent, name + "Slots", place);
+    GameObject* row = MakeObject(parent, name, place);
+    for (int i = 0; i < 3; ++i) {
+        const Place at = At(Anchor::Left, {i * step, 0}, {step, place.size.y});
+        MakeText(slots, "Slot" + std::to_string(i), "\xE2\x98\x85", size, at,  // ★
+                 TextAnchor::MiddleCenter, Color(1, 1, 1, 0.18f))
+            ->raycastTarget = false;
+        MakeText(row, "Star" + std::to_string(i), "\xE2\x98\x85", size, at,
+                 TextAnchor::MiddleCenter, Color::FromBytes(255, 206, 64));
+    }
+    return row;
+}
+
 void BuildBattleControls(SceneBattle& battle, GameObject* top) {
     using namespace ui;
     SceneBattle* b = &battle;
@@ -23,13 +39,8 @@ void BuildBattleControls(SceneBattle& battle, GameObject* top) {
     battle.textStars =
         MakeText(stars->gameObject(), "Text", "", 18, At(Anchor::StretchTop, {0, -4}, {-20, 26}));
     GameObject* row =
-        MakeObject(stars->gameObject(), "stars", At(Anchor::Top, {0, -32}, {150, 40}));
-    for (int i = 0; i < 3; ++i)
-        MakeText(row, "Star" + std::to_string(i), "\xE2\x98\x85", 34,  // ★
-                 At(Anchor::Left, {i * 50.0f, 0}, {50, 40}), TextAnchor::MiddleCenter,
-                 Color::FromBytes(255, 206, 64))
-            ->gameObject()
-            ->SetActive(false);
+        MakeStarRow(stars->gameObject(), "stars", At(Anchor::Top, {0, -32}, {150, 40}), 34, 50);
+    for (int i = 0; i < row->childCount(); ++i) row->child(i)->SetActive(false);
     battle.goStars = row;
     // The next opponent, with its price, while the battle has not started.
     Button* next = MakeButton(

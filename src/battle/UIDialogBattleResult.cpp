@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/BattleControls.h"
 #include "battle/BattleReplay.h"
 #include "battle/BattleScore.h"
 #include "battle/SceneBattle.h"
@@ -31,12 +32,7 @@ UIDialogBattleResult* UIDialogBattleResult::Create() {
     d->Dialog = f.panel;
     d->dontback = true;
     d->textTitle = MakeText(panel, "Title", "", 40, At(Anchor::StretchTop, {0, -14}, {-40, 52}));
-    GameObject* stars = MakeObject(panel, "Stars", At(Anchor::Top, {0, -74}, {240, 60}));
-    for (int i = 0; i < 3; ++i)
-        MakeText(stars, "Star" + std::to_string(i), "\xE2\x98\x85", 54,  // ★
-                 At(Anchor::Left, {i * 80.0f, 0}, {80, 60}), TextAnchor::MiddleCenter,
-                 Color::FromBytes(255, 206, 64));
-    d->starsParent = stars;
+    d->starsParent = MakeStarRow(panel, "Stars", At(Anchor::Top, {0, -74}, {240, 60}), 54, 80);
     d->textInfo = MakeText(panel, "Info", "", 18, At(Anchor::StretchTop, {0, -138}, {-40, 26}),
                            TextAnchor::MiddleCenter, theme::kTextDim);
     MakeText(panel, "RewardCaption", Localisation::GetString("battle_result_loot"), 18,

@@ -120,6 +120,7 @@ shot artefacts/raid-02-running.png
 // without the attack's "troops lost" caption over it.
 TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
     bool shown = false, caption = true;
+    int stars = -1, slots = 0;
     std::string line;
     Play(
         std::string(kSkipped) + "shot artefacts/raid-03-skipped-result.png\n",
@@ -127,11 +128,21 @@ TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
             GameObject* dialog = GameObject::Find("UIDialogBattleResult");
             ASSERT_NE(dialog, nullptr);
             shown = dialog->activeInHierarchy();
+            // A defeat earns no star; the three places still stand, dim.
+            auto shownIn = [](GameObject* row) {
+                int n = 0;
+                for (int i = 0; i < row->childCount(); ++i) n += row->child(i)->activeInHierarchy();
+                return n;
+            };
+            stars = shownIn(dialog->FindChild("Dialog/Stars"));
+            slots = shownIn(dialog->FindChild("Dialog/StarsSlots"));
             caption = dialog->FindChild("Dialog/CasualtiesCaption")->activeInHierarchy();
             line = dialog->FindChild("Dialog/NoCasualties")->GetComponent<Text>()->text();
         },
         true);
     EXPECT_TRUE(shown) << "the skip leads to the result";
+    EXPECT_EQ(stars, 0);
+    EXPECT_EQ(slots, 3);
     EXPECT_FALSE(caption) << "a raid costs no troops; its caption would stand over the damage";
     EXPECT_EQ(line, Localisation::GetStringWithValues("battle_result_destroyed", 70))
         << "a skip gives its fixed outcome";
