@@ -125,6 +125,7 @@ void RenderContext::BeginItem(const Renderer& r, const Vec3& anchor) {
     if (!std::isfinite(it.depth)) it.depth = 0;
     if (!std::isfinite(it.groupDepth)) it.groupDepth = 0;
     if (!std::isfinite(it.height)) it.height = 0;
+    it.visual = visual_;
     it.seq = static_cast<std::uint32_t>(memory_->items.size());
     it.firstCommand = static_cast<std::uint32_t>(list_.commands.size());
     memory_->items.push_back(it);

@@ -18,9 +18,10 @@ struct RenderItem {
     std::uint8_t tier = 1;  // 0 ground run, 1 standing run
     int layer = 0;
     int order = 0;
-    float groupDepth = 0;  // farther first
-    float height = 0;      // lower first
-    float depth = 0;       // farther first
+    float groupDepth = 0;      // farther first
+    float height = 0;          // lower first
+    float depth = 0;           // farther first
+    std::uint32_t visual = 0;  // the visual's place in Renderer::all() this frame
     std::uint32_t seq = 0;
     std::uint32_t firstCommand = 0;
     std::uint32_t commandCount = 0;
@@ -59,6 +60,9 @@ class RenderContext {
     // before, so a visual that did not change may add what it added then. 0: never the same.
     std::uint64_t viewStamp() const { return viewStamp_; }
     void setViewStamp(std::uint64_t stamp) { viewStamp_ = stamp; }
+    // The place in Renderer::all() of the visual about to draw: ties in the depth order go
+    // to the earlier one, whatever order the visuals are asked in.
+    void setVisual(std::uint32_t visual) { visual_ = visual; }
     DrawList& list() { return list_; }
 
     // Starts the next item of renderer r; `anchor` is the world point it sorts by (the pivot of
@@ -119,6 +123,7 @@ class RenderContext {
     int culled_ = 0;
     int gameLayer_ = -1;
     std::uint64_t viewStamp_ = 0;
+    std::uint32_t visual_ = 0;
 };
 
 // Face brightness for a world normal: tops bright, the two sides the view shows darker, each

@@ -37,6 +37,7 @@ bool DrawsBefore(const RenderItem& a, const RenderItem& b) {
         if (a.height != b.height) return a.height < b.height;
     }
     if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.visual != b.visual) return a.visual < b.visual;
     return a.seq < b.seq;
 }
 }  // namespace
@@ -128,31 +129,52 @@ void RenderSystem::BuildWorld(DrawList& list, const Camera& camera) {
     RenderContext ctx(view, list, &memory_);
     ctx.setViewStamp(viewStamp_);
     const auto& visuals = Renderer::all();
-    for (std::size_t i = 0; i < visuals.size(); ++i) {
+    VisitOrder(visuals.size());
+    for (std::size_t k = 0; k < visit_.size(); ++k) {
         // The visuals lie all over the heap: their objects are asked for two ahead (their
         // renderers, read for the object's address, four ahead).
-        if (i + 4 < visuals.size()) Prefetch(visuals[i + 4], 128);
-        if (i + 2 < visuals.size()) Prefetch(visuals[i + 2]->gameObject(), sizeof(GameObject));
-        Renderer* r = visuals[i];
+        if (k + 4 < visit_.size()) Prefetch(visuals[visit_[k + 4]], 128);
+        if (k + 2 < visit_.size())
+            Prefetch(visuals[visit_[k + 2]]->gameObject(), sizeof(GameObject));
+        Renderer* r = visuals[visit_[k]];
         if (!r->isVisible()) continue;
         unsigned layerBit = 1u << (static_cast<unsigned>(r->renderLayer()) & 31u);
         if ((camera.cullingMask & layerBit) == 0) continue;
         ++stats_.visuals;
+        ctx.setVisual(visit_[k]);
         r->Render(ctx);
     }
     ctx.Finish();
     items_.swap(ctx.items());
     SortItems();
+    drawn_.clear();
+    for (const RenderItem& it : items_) drawn_.push_back(it.visual);
     PutInDrawingOrder(list);
     stats_.items = static_cast<int>(items_.size());
     stats_.culled = ctx.culled();
 }
 
+void RenderSystem::VisitOrder(std::size_t visuals) {
+    // Last frame's drawing order first (then any visual it did not draw), so that the items,
+    // and the draw list with them, come out nearly in drawing order: the sort then only checks,
+    // and the backend reads the list front to back instead of all over it.
+    visited_.assign(visuals, 0);
+    visit_.clear();
+    for (std::uint32_t v : drawn_)
+        if (v < visuals && !visited_[v]) {
+            visited_[v] = 1;
+            visit_.push_back(v);
+        }
+    for (std::uint32_t i = 0; i < visuals; ++i)
+        if (!visited_[i]) visit_.push_back(i);
+}
+
 void RenderSystem::SortItems() {
     const auto before = [](const RenderItem& a, const RenderItem& b) { return DrawsBefore(a, b); };
-    // Visuals come in the same order every frame and seldom pass each other, so last frame's
-    // order is tried first: checking it is linear, sorting afresh is not. The order is total
-    // (`seq` breaks ties), so an order that checks out is the one a sort would give.
+    // Asked in the same order, the visuals make the same items as last frame and seldom pass
+    // each other, so last frame's order is tried first (a visual whose items lie apart in the
+    // order would fail a check of the items as made): checking it is linear, sorting afresh is
+    // not. The order is total, so an order that checks out is the one a sort would give.
     const std::size_t n = items_.size();
     bool reused = false;
     if (n > 0 && lastOrder_.size() == n) {

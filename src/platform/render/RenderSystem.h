@@ -57,6 +57,7 @@ class RenderSystem : public EngineSystem {
     Color clearColorWithoutCamera = Color::FromBytes(24, 26, 30);
 
   private:
+    void VisitOrder(std::size_t visuals);
     void SortItems();
     void PutInDrawingOrder(DrawList& list);
 
@@ -64,7 +65,11 @@ class RenderSystem : public EngineSystem {
     std::unique_ptr<NullBackend> ownNull_;
     DrawList list_;
     std::vector<RenderItem> items_;
-    // Kept from frame to frame: last frame's order (items by `seq`) and room to sort into.
+    // Kept from frame to frame: the visuals in last frame's drawing order, the order to ask
+    // them in, last frame's order of the items (by `seq`), and room to reorder into.
+    std::vector<std::uint32_t> drawn_;
+    std::vector<std::uint32_t> visit_;
+    std::vector<std::uint8_t> visited_;
     std::vector<std::uint32_t> lastOrder_;
     std::vector<RenderItem> spareItems_;
     std::vector<DrawCommand> spareCommands_;

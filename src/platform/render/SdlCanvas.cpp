@@ -68,8 +68,8 @@ bool SameClip(const ClipRect& a, const ClipRect& b) {
 
 }  // namespace
 
-// A batch goes to SDL in pieces of about this many vertices (whole commands each), so that
-// what was just converted is still in the cache when SDL reads it.
+// A batch goes to SDL in pieces of about this many vertices (whole commands each): the
+// vertices in SDL's form take a few tens of kilobytes instead of megabytes.
 constexpr std::size_t kChunkVertices = 1024;
 
 struct SdlCanvas::Impl {

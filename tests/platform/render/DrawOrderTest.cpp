@@ -96,6 +96,20 @@ TEST_F(DrawOrderTest, BoxesThatTradePlacesTradeTheirOrderFromOneFrameToTheNext) 
     }
 }
 
+// Visuals that come to stand in one place tie in every key: the one made first is drawn first
+// (the other over it), as in a first frame, even when it was drawn last the frame before.
+TEST_F(DrawOrderTest, VisualsThatComeToTieDrawInTheOrderTheyWereMade) {
+    IsoCamera({0, 0, 0}, 5);
+    ShadedBox* first = Box("first", {0, 0, 0}, {1, 1, 1}, Color::White());
+    ShadedBox* second = Box("second", {2, 0, 2}, {1, 1, 1}, Color::White());
+    Render();
+    engine_->Step(1.0f / 60);
+    ASSERT_LT(RankOf(second), RankOf(first));  // the far one first
+    second->transform().setPosition({0, 0, 0});
+    engine_->Step(1.0f / 60);
+    EXPECT_LT(RankOf(first), RankOf(second));
+}
+
 // Boxes with square footprints on a tile grid, as buildings stand: wherever two of them can
 // overlap on screen, the one in front (lower x or lower z, the side the camera is on) must be
 // drawn later.
