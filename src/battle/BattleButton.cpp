@@ -104,7 +104,8 @@ bool BattleItem::Use() {
 }
 
 void BattleItem::UpdateUI() {
-    if (Text* t = Info.get()) t->setText(Price > 0 ? std::to_string(Price) : "");
+    // The energy mark tells the price from a count: it rises with each use.
+    if (Text* t = Info.get()) t->setText(Price > 0 ? std::string(kEnergyMark) + std::to_string(Price) : "");
 }
 
 }  // namespace hw

@@ -50,6 +50,8 @@ class BattleItem : public BattleButton {
   public:
     // `pay` takes the energy and answers whether it could.
     BattleItem(int _ID, GameObject* button, bool _UseCooltime);
+    // Shown before the price, as on the energy counter.
+    static constexpr const char* kEnergyMark = "\xE2\x9A\xA1";  // ⚡
     int Price = 6;
     bool Use() override;
     void UpdateUI() override;

@@ -100,6 +100,22 @@ TEST_F(AttackTest, TheLootOnOfferIsListedUntilTheBattleStarts) {
     EXPECT_TRUE(b->goLootAvailable->activeInHierarchy());
 }
 
+// An item's button shows the energy its next use costs, marked as energy, so the price rising
+// after a use does not read as more items.
+TEST_F(AttackTest, AnItemButtonShowsItsNextPriceInEnergy) {
+    SceneBattle* b = StartAttack(11, true);
+    Steps(100);
+    Tap(open);
+    ASSERT_TRUE(b->InGame);
+    ASSERT_FALSE(b->Items.empty());
+    BattleItem& bomb = *b->Items[0];
+    const std::string mark = BattleItem::kEnergyMark;
+    EXPECT_EQ(bomb.Info->text(), mark + "6");
+    ASSERT_TRUE(bomb.Use());
+    EXPECT_EQ(bomb.Info->text(), mark + "10");
+    EXPECT_EQ(b->textEnergy->text().find(mark), 0u) << "the energy counter has the same mark";
+}
+
 TEST_F(AttackTest, TroopsDropAfterTheFirstSecondsOutsideTheBuildingsZones) {
     SceneBattle* b = StartAttack();
     Tap(open);
