@@ -2,6 +2,7 @@
 // icon, and collection into the town's stock as far as storage allows.
 #include <cmath>
 
+#include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Culture.h"
 #include "town/Building.h"
@@ -74,7 +75,9 @@ void Building::Collect() {
         BENumber& n = *pd->Number;
         const double room = Room(n);
         if (room <= 0) {
-            // Full storage: nothing moves; the icon comes back once the block is over.
+            // Full storage: nothing moves; the icon comes back once the block is over. The
+            // player is told why the tap took nothing.
+            JobHooks::Alert(Localisation::GetString("alarm_storage_full"));
             joblabel::FadeOut(group, kIconFadeOut);
             Collectable = false;
             itscancollect = false;

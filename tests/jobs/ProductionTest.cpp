@@ -108,6 +108,8 @@ TEST_F(ProductionTest, WithFullStorageNothingMovesAndTheIconComesBackAfterFiveSe
     EXPECT_LT(tint.g, 0.5f);
     const float waiting = quarry->Production;
     quarry->Collect();
+    EXPECT_EQ(alerts, std::vector<std::string>{Localisation::GetString("alarm_storage_full")})
+        << "the tap that takes nothing says why";
     EXPECT_DOUBLE_EQ(SceneTown::Gold.Target(), full);
     EXPECT_FLOAT_EQ(quarry->Production, waiting);
     EXPECT_FALSE(quarry->Collectable);
