@@ -11,6 +11,7 @@
 #include "platform/render/Drawer.h"
 #include "platform/render/Prefetch.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShadedBox.h"
 
 namespace hw {
 namespace {
@@ -131,9 +132,9 @@ void RenderSystem::BuildWorld(DrawList& list, const Camera& camera) {
     const auto& visuals = Renderer::all();
     VisitOrder(visuals.size());
     for (std::size_t k = 0; k < visit_.size(); ++k) {
-        // The visuals lie all over the heap: their objects are asked for two ahead (their
-        // renderers, read for the object's address, four ahead).
-        if (k + 4 < visit_.size()) Prefetch(visuals[visit_[k + 4]], 128);
+        // The visuals lie all over the heap: each is asked for whole (as large as a box, the
+        // most common one) four ahead, and its object, whose address that read gives, two.
+        if (k + 4 < visit_.size()) Prefetch(visuals[visit_[k + 4]], sizeof(ShadedBox));
         if (k + 2 < visit_.size())
             Prefetch(visuals[visit_[k + 2]]->gameObject(), sizeof(GameObject));
         Renderer* r = visuals[visit_[k]];
