@@ -60,6 +60,7 @@ void Apply(RectTransform* rt, const Place& place) {
     rt->anchorMin = s.min;
     rt->anchorMax = s.max;
     rt->pivot = place.pivot.value_or(s.pivot);
+    RectTransform::SameParentRect sameParent(*rt);
     if (place.margins) {
         rt->sizeDelta = {0, 0};
         rt->setAnchoredPosition({0, 0});

@@ -54,8 +54,18 @@ Vec2 RectTransform::AnchorReference(const UiRect& pr) const {
 }
 
 UiRect RectTransform::ParentLocalRect() const {
+    if (knownParentRect_) return *knownParentRect_;
     if (RectTransform* p = parentRect()) return p->rect();
     return OrphanGeometry().local;
+}
+
+RectTransform::SameParentRect::SameParentRect(RectTransform& rt)
+    : rt_(rt), rect_(rt.ParentLocalRect()) {
+    rt_.knownParentRect_ = &rect_;
+}
+
+RectTransform::SameParentRect::~SameParentRect() {
+    rt_.knownParentRect_ = nullptr;
 }
 
 Vec3 RectTransform::Sync(const UiRect& parentRect) const {

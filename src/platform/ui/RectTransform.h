@@ -90,6 +90,22 @@ class RectTransform : public Component {
 
     void Configure(const Fields& f) override;
 
+    // While one lives, the element's parent rectangle is worked out once instead of at every
+    // step of a placement: each step asks for it, and each asking walks up to the canvas (a
+    // town's interface is a few thousand elements deep in panels). The parent's rectangle must
+    // not change meanwhile.
+    class SameParentRect {
+      public:
+        explicit SameParentRect(RectTransform& rt);
+        ~SameParentRect();
+        SameParentRect(const SameParentRect&) = delete;
+        SameParentRect& operator=(const SameParentRect&) = delete;
+
+      private:
+        RectTransform& rt_;
+        UiRect rect_;
+    };
+
     // Placement of this element inside a parent placed at `parent` (used by the canvas walk).
     RectGeometry ComputeIn(const RectGeometry& parent) const;
     // Placement of a canvas root on its canvas.
@@ -105,6 +121,7 @@ class RectTransform : public Component {
 
     mutable Vec3 anchored_{0, 0, 0};
     mutable Vec3 lastLocal_{0, 0, 0};
+    const UiRect* knownParentRect_ = nullptr;  // set by a SameParentRect while it lives
 };
 
 }  // namespace hw
