@@ -398,6 +398,7 @@ void BEGround::CapacityCheck() {
 }
 
 void BEGround::Update() {
+    if (InBattle()) return;  // the camps' totals are the town's training dialog's
     int space = 0, capacity = 0;
     if (static_cast<int>(Buildings.size()) > kBarracks)
         for (auto& r : Buildings[kBarracks])

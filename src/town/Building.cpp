@@ -106,6 +106,8 @@ void Building::Configure(const Fields& fields) {
 void Building::Awake() {
     FindParts();
     Units.assign(static_cast<std::size_t>(std::max(0, TBDatabase::GetArmyTypeCount())), 0);
+    // Update only runs the town's jobs and looks; a battle's buildings are many.
+    if (CurrentScene() == SceneType::Battle) LeavePhase(FramePhase::Update);
 }
 
 void Building::FindParts() {

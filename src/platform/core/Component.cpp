@@ -51,6 +51,11 @@ Component::~Component() {
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+void Component::LeavePhase(FramePhase p) {
+    hooks_ &= ~HookBit(p);
+    if (owner_ && owner_->scene()) owner_->scene()->LeavePhase(this, p);
+}
+
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;

@@ -42,6 +42,10 @@ class Component : public Object {
     bool isActiveAndEnabled() const;
     bool isDestroying() const { return destroying_; }
 
+    // Takes this component out of a frame phase for the rest of its life in the scene: its
+    // hook there only serves another kind of scene, so walking it each frame is wasted.
+    void LeavePhase(FramePhase p);
+
     // Lifecycle hooks.
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -71,6 +71,16 @@ void Scene::Unregister(Component* c) {
     }
 }
 
+void Scene::LeavePhase(Component* c, FramePhase phase) {
+    const auto p = static_cast<std::size_t>(phase);
+    std::size_t& at = c->phaseIndex_[p];
+    if (at < phases_[p].size() && phases_[p][at] == c) {
+        phases_[p][at] = nullptr;
+        ++holes_[p];
+    }
+    at = kNone;
+}
+
 void Scene::Compact(unsigned which) {
     auto squeeze = [](std::vector<Component*>& v, auto&& index) {
         std::size_t w = 0;

@@ -49,6 +49,7 @@ class Scene {
     // Used by GameObject and Component.
     void Register(Component* c);
     void Unregister(Component* c);
+    void LeavePhase(Component* c, FramePhase p);
 
   private:
     void RunTeardown(GameObject* go);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -112,6 +114,10 @@ struct PhysicsWorld::Listener : b2ContactListener, b2ContactFilter {
         bool trigger;
     };
     std::vector<Event> events;
+    // Buffers kept from step to step for the dispatch (a step with contacts would allocate
+    // them anew).
+    std::vector<Event> spareEvents;
+    std::vector<Ref<Component>> spareListeners;
     bool suppress = false;  // set while we remove bodies ourselves: no End calls for those
 
     void Note(b2Contact* contact, bool begin) {
@@ -463,16 +469,29 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 namespace {
-void Send(Collider* self, Collider* other, bool begin, bool trigger) {
+// Whether a class implements ContactListener is fixed per class, and a cross-cast walks the
+// class tree every time: each class is asked once.
+bool ListensToContacts(Component* comp) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*comp);
+    for (const auto& [t, listens] : known)
+        if (t == type) return listens;
+    const bool listens = dynamic_cast<ContactListener*>(comp) != nullptr;
+    known.emplace_back(type, listens);
+    return listens;
+}
+
+void Send(Collider* self, Collider* other, bool begin, bool trigger,
+          std::vector<Ref<Component>>& listeners) {
     GameObject* targets[2] = {self->gameObject(), nullptr};
     if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != targets[0])
         targets[1] = rb->gameObject();
     for (GameObject* go : targets) {
         if (!go) continue;
         // Listeners may add or remove components; call a list taken beforehand.
-        std::vector<Ref<Component>> listeners;
+        listeners.clear();
         for (const auto& comp : go->components())
-            if (dynamic_cast<ContactListener*>(comp.get())) listeners.emplace_back(comp.get());
+            if (ListensToContacts(comp.get())) listeners.emplace_back(comp.get());
         for (const Ref<Component>& ref : listeners) {
             Component* comp = ref.get();
             if (!comp || !comp->isActiveAndEnabled() || !self->inWorld() || !other->inWorld())
@@ -489,17 +508,24 @@ void Send(Collider* self, Collider* other, bool begin, bool trigger) {
 
 void PhysicsWorld::Dispatch() {
     std::vector<Listener::Event> events;
+    events.swap(listener_->spareEvents);
     events.swap(listener_->events);
+    std::vector<Ref<Component>> listeners;
+    listeners.swap(listener_->spareListeners);
     for (const Listener::Event& e : events) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b || !a->inWorld() || !b->inWorld()) continue;
-        Send(a, b, e.begin, e.trigger);
+        Send(a, b, e.begin, e.trigger, listeners);
         a = e.a.get();
         b = e.b.get();
         if (!a || !b || !a->inWorld() || !b->inWorld()) continue;
-        Send(b, a, e.begin, e.trigger);
+        Send(b, a, e.begin, e.trigger, listeners);
     }
+    events.clear();
+    listener_->spareEvents.swap(events);
+    listeners.clear();
+    listener_->spareListeners.swap(listeners);
 }
 
 void PhysicsWorld::Refilter() {

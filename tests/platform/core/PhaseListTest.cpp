@@ -185,3 +185,19 @@ TEST(PhaseLists, AComponentTurnedOnMidFrameWaitsForItsStart) {
     engine.Step(0.02f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"late.S", "a.U", "late.F", "a.L"}));
 }
+
+TEST(PhaseLists, AComponentThatLeavesAPhaseIsNoLongerWalkedThereAndKeepsItsOtherHooks) {
+    Engine engine;
+    Walker* a = Make<Walker>("a", "a");
+    Make<Walker>("b", "b");
+    a->onUpdate = [](Walker* self) {
+        self->onUpdate = nullptr;
+        self->LeavePhase(FramePhase::Update);
+    };
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.U", "b.U", "a.L", "b.L"}));
+    a->gameObject()->SetActive(false);
+    a->gameObject()->SetActive(true);
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"b.U", "a.L", "b.L"}));
+}
