@@ -108,7 +108,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetLayerRecursively(int l) {
-    layer_ = l;
+    setLayer(l);
     for (auto& c : children_) c->SetLayerRecursively(l);
 }
 

@@ -53,7 +53,13 @@ public:
     void setTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l) {
+        if (layer_ == l) return;
+        layer_ = l;
+        ++layerChanges_;
+    }
+    // Goes up whenever any object's layer changes (what is kept by layer can tell it is stale).
+    static std::uint64_t layerChanges() { return layerChanges_; }
     void SetLayerRecursively(int l);
 
     bool activeSelf() const { return activeSelf_; }
@@ -141,6 +147,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

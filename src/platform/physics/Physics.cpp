@@ -109,6 +109,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     float reach = std::min(maxDistance, kLongestRay);
     b2Vec2 p1(origin.x, origin.z);
     b2Vec2 p2(origin.x + dir.x * reach, origin.z + dir.y * reach);
+    // Most rays cross ground where nothing of their layers stands: no walk of Box2D's tree.
+    if (!w->MayHit(p1.x, p1.y, p2.x, p2.y, layerMask)) return false;
     NearestRay cb;
     cb.mask = layerMask;
     w->box2d()->RayCast(&cb, p1, p2);

@@ -206,6 +206,7 @@ void PhysicsWorld::Release() {
     }
     listener_->suppress = false;
     listener_->events.clear();
+    gridLayerChanges_ = ~0ull;  // drawn up again at the next query
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -354,11 +355,42 @@ void PhysicsWorld::Build(Collider* c) {
     link.fixture = body->CreateFixture(&fd);
     link.rigidbody = rb;
     link.shape = s;
+    NoteBuilt(c);
+}
+
+void PhysicsWorld::NoteBuilt(Collider* c) {
+    const detail::ColliderLink& link = c->link_;
+    if (!link.fixture) return;
+    const std::uint32_t bit = LayerBit(c->layer());
+    if (!link.ownBody) {
+        movingLayers_ |= bit;
+        return;
+    }
+    const b2AABB& box = link.fixture->GetAABB(0);
+    grid_.Add(box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, bit);
+}
+
+void PhysicsWorld::RedrawGrid() {
+    grid_.Clear();
+    movingLayers_ = 0;
+    for (Collider* c : R().colliders) NoteBuilt(c);
+    gridLayerChanges_ = GameObject::layerChanges();
+    gridStale_ = 0;
+}
+
+bool PhysicsWorld::MayHit(float ax, float az, float bx, float bz, std::uint32_t mask) {
+    // Walls that fell leave their marks behind until there are enough of them to redraw for.
+    constexpr int kStaleLimit = 64;
+    if (gridLayerChanges_ != GameObject::layerChanges() || gridStale_ > kStaleLimit) RedrawGrid();
+    if (movingLayers_ & mask) return true;
+    return grid_.MayHold(std::min(ax, bx), std::min(az, bz), std::max(ax, bx), std::max(az, bz),
+                         mask);
 }
 
 void PhysicsWorld::Unbuild(Collider* c) {
     detail::ColliderLink& link = c->link_;
     listener_->suppress = true;
+    if (link.ownBody) ++gridStale_;
     if (link.ownBody)
         world_->DestroyBody(link.ownBody);
     else if (link.fixture)
@@ -415,12 +447,16 @@ void PhysicsWorld::Sync() {
             std::copy(frame, frame + 4, rb->link_.frame);
         }
     }
+    // The layers on bodies are taken afresh (a body that left no longer counts).
+    std::uint32_t moving = 0;
     for (Collider* c : r.colliders) {
         detail::ColliderLink& link = c->link_;
         if (!link.fixture) {
             Build(c);
+            if (link.rigidbody) moving |= LayerBit(c->layer());
             continue;
         }
+        if (link.rigidbody) moving |= LayerBit(c->layer());
         bool rebuild = !(c->shape() == link.shape);
         const Transform& t = c->transform();
         if (!rebuild && t.changeCount() == link.seenChanges) continue;
@@ -435,6 +471,8 @@ void PhysicsWorld::Sync() {
                 link.ownBody->SetTransform(b2Vec2(frame[4], frame[5]), link.ownBody->GetAngle());
                 link.frame[4] = frame[4];
                 link.frame[5] = frame[5];
+                ++gridStale_;
+                NoteBuilt(c);
             }
         } else if (!rebuild) {
             rebuild = ScaleChanged(SquaredLength(m[0]), link.frame[0]) ||
@@ -442,6 +480,7 @@ void PhysicsWorld::Sync() {
         }
         if (rebuild) Build(c);
     }
+    movingLayers_ = moving;
 }
 
 void PhysicsWorld::OnFixedStep(float dt) {

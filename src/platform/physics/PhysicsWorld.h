@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/LayerGrid.h"
 
 class b2World;
 
@@ -68,9 +69,18 @@ class PhysicsWorld : public EngineSystem {
     void Unbuild(Collider* c);
     void Dispatch();
     void Refilter();
+    // Whether a fixture of the layers may lie on the segment (false: a ray there hits nothing).
+    bool MayHit(float ax, float az, float bx, float bz, std::uint32_t mask);
+    void NoteBuilt(Collider* c);
+    void RedrawGrid();
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
+    // Static fixtures by layer and place, and the layers of fixtures on bodies (which move).
+    LayerGrid grid_;
+    std::uint32_t movingLayers_ = 0;
+    std::uint64_t gridLayerChanges_ = ~0ull;  // GameObject::layerChanges() when drawn up
+    int gridStale_ = 0;                       // static fixtures gone since it was drawn up
 };
 
 }  // namespace hw

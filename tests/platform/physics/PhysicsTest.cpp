@@ -423,3 +423,31 @@ TEST(PhysicsWorldLife, CollidersWaitForAWorldAndOutliveIt) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, GroundRaysFindWhatChangedLayerMovedOrJoinedSinceTheLastStep) {
+    GameObject* post = Block("post", {4, 0, 0}, {1, 1, 1}, 12);
+    Frames(1);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerBit(13), hit));
+    post->setLayer(13);  // no step between
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerBit(13), hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+    post->transform().setPosition({4, 0, 20});
+    Frames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 20}, {1, 0, 0}, 10, LayerBit(13), hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerBit(13), hit));
+
+    // Joined this frame, before any step: a wall, and a body that may be anywhere by now.
+    Block("late", {0, 0, -6}, {1, 1, 1}, 13);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 10, LayerBit(13), hit));
+    EXPECT_EQ(hit.gameObject()->name(), "late");
+    Unit("runner", {-6, 0, 0}, 13);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {-1, 0, 0}, 10, LayerBit(13), hit));
+    EXPECT_EQ(hit.gameObject()->name(), "runner");
+    // Far past the middle of the world.
+    Block("far", {500, 0, 0}, {1, 1, 1}, 14);
+    Frames(1);
+    ASSERT_TRUE(Physics::Raycast({495, 0, 0}, {1, 0, 0}, 10, LayerBit(14), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+}
