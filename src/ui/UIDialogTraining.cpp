@@ -134,6 +134,13 @@ UIUnitQueItem* UIDialogTraining::AddQueueEntry(GenQueItem& item, int k) {
 }
 
 void UIDialogTraining::Update() {
+    // With a troop's panel open over the cards, the back key goes back to the cards: one press
+    // closes one layer, as it does for dialogs.
+    UIDialogUnitInfo* info = scriptUnitInfo.get();
+    if (info && info->unitID != -1 && TakesBackKey()) {
+        UseBackKey();
+        info->OnButtonBack();
+    }
     UIDialogBase::Update();
     Building* b = building.get();
     BEGround* g = GroundOf(b);

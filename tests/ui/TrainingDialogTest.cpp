@@ -81,6 +81,22 @@ TEST_F(TrainingDialogTest, TheTroopPanelCoversTheCardsBeneathIt) {
     EXPECT_GE(panel->GetComponent<Image>()->color.a, ui::theme::kDialogPanel.a);
 }
 
+// One press of the back key closes one layer: the troop's panel, then the dialog.
+TEST_F(TrainingDialogTest, TheBackKeyClosesTheTroopPanelBeforeTheDialog) {
+    StartYard();
+    dialog->UnitInfo(0);
+    Step(0.1f, 3);
+    GameObject* panel = dialog->scriptUnitInfo->gameObject();
+    ASSERT_TRUE(panel->activeInHierarchy());
+    inject::Back();
+    Step(0.1f, 3);
+    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_TRUE(dialog->isShowing());
+    inject::Back();
+    Step(0.1f, 3);
+    EXPECT_FALSE(dialog->isShowing());
+}
+
 TEST_F(TrainingDialogTest, PressingQueuesAndPaysAndASecondOfATypeAddsNoEntry) {
     StartYard();
     const int cost = TBDatabase::GetArmyDef(0, 1)->TrainingCost;
