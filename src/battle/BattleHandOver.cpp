@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/io/XmlDocument.h"
 #include "town/TownSave.h"
 
 namespace hw {
@@ -159,10 +160,7 @@ BattleHandOver::WriteBack BattleHandOver::UpdateTownData(const BattleResult& r,
     marker.attribute("value").set_value(r.id.c_str());
 
     pugi::xml_document out;
-    pugi::xml_node decl = out.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
-    pugi::xml_node map = out.append_child("Map");
+    pugi::xml_node map = xml::StartDocument(out, "Map");
     for (pugi::xml_node n : root.children()) map.append_copy(n);
     const std::string newText = townfile::Write(out, packed);
     if (!townfile::ReadsBack(newText, packed, limits, error)) {

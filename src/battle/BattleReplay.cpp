@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/io/Files.h"
+#include "platform/io/XmlDocument.h"
 
 namespace hw {
 
@@ -140,10 +141,7 @@ std::string BattleOutcome::Describe() const {
 
 std::string BattleReplay::ToXml() const {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
-    pugi::xml_node root = doc.append_child("Replay");
+    pugi::xml_node root = xml::StartDocument(doc, "Replay");
     root.append_attribute("version") = Text(kVersion).c_str();
     if (!id.empty()) root.append_attribute("id") = id.c_str();
     pugi::xml_node start = root.append_child("Start");

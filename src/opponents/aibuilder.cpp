@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RandomStream.h"
 #include "platform/io/Culture.h"
+#include "platform/io/XmlDocument.h"
 #include "town/BETime.h"
 
 namespace hw {
@@ -161,10 +162,7 @@ int aibuilder::getresource(int maxcapacity) {
 
 std::unique_ptr<pugi::xml_document> aibuilder::savemap(int aiGold, int aiElixir) const {
     auto doc = std::make_unique<pugi::xml_document>();
-    pugi::xml_node decl = doc->append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
-    pugi::xml_node root = doc->append_child("Map");
+    pugi::xml_node root = xml::StartDocument(*doc, "Map");
     auto add = [&](const char* name, const std::string& value) {
         root.append_child(name).append_attribute("value") = value.c_str();
     };

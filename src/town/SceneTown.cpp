@@ -18,6 +18,7 @@
 #include "platform/io/Culture.h"
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/io/XmlDocument.h"
 #include "town/BETime.h"
 #include "town/Building.h"
 #include "town/TownSave.h"
@@ -275,10 +276,7 @@ bool SceneTown::SaveNow() {
 
 std::string SceneTown::SaveText() const {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
-    pugi::xml_node root = doc.append_child("Map");
+    pugi::xml_node root = xml::StartDocument(doc, "Map");
     auto add = [&](const char* name, const std::string& value) {
         root.append_child(name).append_attribute("value") = value.c_str();
     };

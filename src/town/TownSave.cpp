@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/Culture.h"
 #include "platform/io/Files.h"
+#include "platform/io/XmlDocument.h"
 
 namespace hw::townfile {
 namespace {
@@ -438,10 +439,9 @@ std::string Write(const pugi::xml_document& doc, bool packed) {
     pugi::xml_node root = doc.document_element();
     for (pugi::xml_node n : root.children()) n.print(inner, "", pugi::format_raw);
     pugi::xml_document packedDoc;
-    pugi::xml_node decl = packedDoc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
-    packedDoc.append_child("Map").append_child(pugi::node_pcdata).set_value(inner.out.c_str());
+    xml::StartDocument(packedDoc, "Map")
+        .append_child(pugi::node_pcdata)
+        .set_value(inner.out.c_str());
     packedDoc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
     return std::move(out.out);
 }
