@@ -15,19 +15,7 @@ namespace {
 
 class AttackTest : public BattleTest {
   protected:
-    void WritePlayerTown() {
-        WriteFile(ConfigPath(), R"(<?xml version="1.0" encoding="utf-8"?>
-<Map>
-  <ConfigVersion value="1" />
-  <Gold value="900" />
-  <Elixir value="800" />
-  <emtiyaz value="40" />
-  <Building Type="0" Level="2" TilePosX="14" TilePosY="14" />
-  <Building Type="8" Level="1" TilePosX="2" TilePosY="2"><Unit value="3,0,1" /></Building>
-  <Building Type="8" Level="1" TilePosX="2" TilePosY="8"><Unit value="2,5" /></Building>
-</Map>
-)");
-    }
+    void WritePlayerTown() { BattleTest::WritePlayerTown(2, "3,0,1", "2,5"); }
     SceneBattle* StartAttack(std::uint64_t seed = 11, bool display = false) {
         WritePlayerTown();
         prefs::aitype.Set(1);

@@ -44,6 +44,25 @@ class BattleTest : public TownTest {
         WriteFile(ConfigPath(), s.str());
     }
 
+    // The attacker's own town file: 900 Gold, 800 Elixir, 40 medals, a town hall of
+    // `hallLevel` and two camps holding `camp1` and `camp2` (troops per type).
+    void WritePlayerTown(int hallLevel, const std::string& camp1, const std::string& camp2) {
+        std::ostringstream s;
+        s << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Map>\n"
+          << "  <ConfigVersion value=\"1\" />\n  <Gold value=\"900\" />\n"
+          << "  <Elixir value=\"800\" />\n  <emtiyaz value=\"40\" />\n"
+          << "  <Building Type=\"0\" Level=\"" << hallLevel
+          << "\" TilePosX=\"14\" TilePosY=\"14\" />\n";
+        int y = 2;
+        for (const std::string* camp : {&camp1, &camp2}) {
+            s << "  <Building Type=\"8\" Level=\"1\" TilePosX=\"2\" TilePosY=\"" << y
+              << "\"><Unit value=\"" << *camp << "\" /></Building>\n";
+            y += 6;
+        }
+        s << "</Map>\n";
+        WriteFile(ConfigPath(), s.str());
+    }
+
     // The raid scene on the town file, with its first frame run.
     SceneBattle* StartRaid(std::uint64_t seed = 7, int townLevel = 3) {
         prefs::aitype.Set(0);

@@ -25,19 +25,7 @@ class ReplayTest : public BattleTest {
         BattleTest::SetUp();
         BattleReplay::lastWritten.clear();
     }
-    void WritePlayerTown() {
-        WriteFile(ConfigPath(), R"(<?xml version="1.0" encoding="utf-8"?>
-<Map>
-  <ConfigVersion value="1" />
-  <Gold value="900" />
-  <Elixir value="800" />
-  <emtiyaz value="40" />
-  <Building Type="0" Level="3" TilePosX="14" TilePosY="14" />
-  <Building Type="8" Level="1" TilePosX="2" TilePosY="2"><Unit value="6,4,3,2" /></Building>
-  <Building Type="8" Level="1" TilePosX="2" TilePosY="8"><Unit value="2,2,0,0,2,2" /></Building>
-</Map>
-)");
-    }
+    void WritePlayerTown() { BattleTest::WritePlayerTown(3, "6,4,3,2", "2,2,0,0,2,2"); }
     SceneBattle* Begin(std::shared_ptr<const BattleReplay> replay = nullptr) {
         prefs::aitype.Set(1);
         prefs::townlevel.Set(3);
