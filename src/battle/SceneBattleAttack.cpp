@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "battle/BEUnit.h"
 #include "battle/BEUnitManager.h"
@@ -514,8 +515,6 @@ void SceneBattle::EndAndHandOver() {
     snapshot = ScoreBattle(Tally());
     GameWin = snapshot.win;
     setStars();
-    // The field fights on a moment behind the result; the loot counters stop where it counts.
-    for (BENumber* n : {&Gold, &Elixir, &PlunderGold, &PlunderElixir}) n->AddUIText(nullptr);
     if (snapshot.skipped) {
         Log::Info("Skipped Battle");
         prefs::vorgan_attack_Medal.Set(snapshot.medals);
@@ -527,6 +526,18 @@ void SceneBattle::EndAndHandOver() {
     outcome.elixir = static_cast<long long>(std::floor(snapshot.plunderElixir));
     outcome.steps = steps;
     outcome.stateHash = BattleStateHash(*this);
+    // A skip gives up the whole loot on offer, whatever the raiders had taken: the counters say
+    // so, as the result does. After the hash, which is the field's state, not the skip's price.
+    if (snapshot.skipped) {
+        for (auto [left, taken, lost] :
+             {std::tuple{&Gold, &PlunderGold, snapshot.plunderGold},
+              std::tuple{&Elixir, &PlunderElixir, snapshot.plunderElixir}}) {
+            left->ChangeTo(left->Target() - (lost - taken->Target()));
+            taken->ChangeTo(lost);
+        }
+    }
+    // The field fights on a moment behind the result; the loot counters stop where it counts.
+    for (BENumber* n : {&Gold, &Elixir, &PlunderGold, &PlunderElixir}) n->AddUIText(nullptr);
     if (GameObject* g = goButtonRetreat.get()) g->SetActive(false);
     if (Text* t = textInfo.get()) t->setText("");
     if (Text* t = textTime.get()) t->setText("");

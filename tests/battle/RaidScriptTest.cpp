@@ -117,11 +117,12 @@ shot artefacts/raid-02-running.png
 }
 
 // The raid skipped: the result names the town's damage where an attack lists the troops lost,
-// without the attack's "troops lost" caption over it.
+// without the attack's "troops lost" caption over it; the counters behind it show the loss the
+// result shows (the whole loot on offer), not what the raiders had taken until the skip.
 TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
     bool shown = false, caption = true;
     int stars = -1, slots = 0;
-    std::string line;
+    std::string line, lostGold, lostElixir, takenGold, takenElixir, leftGold, leftElixir;
     Play(
         std::string(kSkipped) + "shot artefacts/raid-03-skipped-result.png\n",
         [&] {
@@ -138,8 +139,21 @@ TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
             slots = shownIn(dialog->FindChild("Dialog/StarsSlots"));
             caption = dialog->FindChild("Dialog/CasualtiesCaption")->activeInHierarchy();
             line = dialog->FindChild("Dialog/NoCasualties")->GetComponent<Text>()->text();
+            lostGold = dialog->FindChild("Dialog/Reward/Entry0/Text")->GetComponent<Text>()->text();
+            lostElixir =
+                dialog->FindChild("Dialog/Reward/Entry1/Text")->GetComponent<Text>()->text();
+            takenGold = TextAt("PanelOverlay/LootGained/LabelGold");
+            takenElixir = TextAt("PanelOverlay/LootGained/LabelElixir");
+            leftGold = TextAt("PanelOverlay/LootAvailable/LabelGold");
+            leftElixir = TextAt("PanelOverlay/LootAvailable/LabelElixir");
         },
         true);
+    EXPECT_EQ(lostGold, "-4,000") << "the test town's whole Gold on offer";
+    EXPECT_EQ(lostElixir, "-3,000");
+    EXPECT_EQ("-" + takenGold, lostGold) << "the counter disagrees with the result";
+    EXPECT_EQ("-" + takenElixir, lostElixir);
+    EXPECT_EQ(leftGold, "0");
+    EXPECT_EQ(leftElixir, "0");
     EXPECT_TRUE(shown) << "the skip leads to the result";
     EXPECT_EQ(stars, 0);
     EXPECT_EQ(slots, 3);
