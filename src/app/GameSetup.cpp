@@ -31,7 +31,7 @@ void RegisterGameScenes() {
     SceneManager::Register("Loading", BuildLoadingScene);
     SceneManager::Register("Logo", BuildLogoScene);
     SceneManager::Register("Town", [] { BuildTownScene(); });
-    SceneManager::Register("Battle", [] { BuildBattleScene(); });
+    SceneManager::Register("Battle", [] { BuildBattleScene({.homeWithoutTown = true}); });
 }
 
 std::string StartScene(const AppOptions& options) {

@@ -126,6 +126,7 @@ SceneBattle* BuildBattleScene(const BattleSceneOptions& options) {
         if (battle->replay->seed) battle->seed = *battle->replay->seed;
         battle->writeResult = false;  // watching a battle again changes nothing
     }
+    battle->homeWithoutTown = options.homeWithoutTown;
     if (options.display) BuildBattleDisplay(*battle);
     controller->SetActive(true);
     return battle;

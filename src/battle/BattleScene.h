@@ -17,6 +17,9 @@ struct BattleSceneOptions {
     // A battle to play back (its seed wins over `seed`); none: the replay the Replay button
     // left pending, if any, else a new battle.
     std::shared_ptr<const BattleReplay> replay;
+    // The game's own raid: with no town of the player's to raid (a data folder never saved) it
+    // goes to the town, which makes the first one. A test's field may be empty on purpose.
+    bool homeWithoutTown = false;
 };
 
 // Answers the controller, or none when the definitions could not be read.

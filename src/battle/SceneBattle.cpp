@@ -136,6 +136,11 @@ void SceneBattle::myStart() {
     if (GameObject* g = goLootAvailable.get()) g->SetActive(false);
     if (GameObject* g = goLootGained.get()) g->SetActive(false);
     Load();
+    if (noTown && homeWithoutTown) {
+        // Nothing is set up, so nothing of this battle is kept or written.
+        loadscene::LoadWithFade("Town");
+        return;
+    }
     if (BEGround* g = Ground()) g->CapacityCheck();
     ShowOffer();
     firstBuildingCount = static_cast<int>(Buildings.size());
@@ -162,6 +167,7 @@ void SceneBattle::Load() {
         Files::DocumentsFolder(), configFilename, UseEncryption, SceneTown::FileLimits(Ground()));
     if (!outcome.town) {
         Log::Warning("SceneBattle::Load: there is no town to raid");
+        noTown = true;
         return;
     }
     PlaceDefender(outcome.town->root);

@@ -120,6 +120,8 @@ class SceneBattle : public SceneBase, public BECameraRTSListner {
     std::shared_ptr<pugi::xml_document> incomexml;  // the generated town, until it is placed
     // Off in headless runs: the result stays out of the town file and the preferences.
     bool writeResult = true;
+    bool homeWithoutTown = false;  // see BattleSceneOptions
+    bool noTown = false;           // a raid found no town to raid
     std::string battleId;
     BattleSnapshot snapshot;  // taken when the battle ends
     BattleHandOver::WriteBack handOver = BattleHandOver::WriteBack::NoFile;

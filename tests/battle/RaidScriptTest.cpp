@@ -187,3 +187,22 @@ shot artefacts/raid-04-replay-running.png
     EXPECT_EQ(label, Localisation::GetString("battle_replay_leave"));
     EXPECT_EQ(info, Localisation::GetString("battle_replay_raid"));
 }
+
+// The battle opened on a data folder that holds no town yet (`hearthwall --scene Battle` on a
+// fresh folder): there is nothing to raid, so the game goes to the town, which makes the first
+// one, rather than leaving the player to watch raiders on an empty field.
+TEST_F(RaidScript, ARaidWithNoTownToRaidGoesToTheTown) {
+    std::filesystem::remove(data_ + "/Config.xml");
+    bool town = false, battle = true;
+    Play(R"(wait 200
+shot artefacts/raid-05-no-town.png
+)",
+         [&] {
+             town = SceneTown::instance != nullptr;
+             battle = SceneBattle::instance != nullptr;
+         },
+         false);
+    EXPECT_TRUE(town) << "the first start's town";
+    EXPECT_FALSE(battle);
+    EXPECT_TRUE(std::filesystem::exists(data_ + "/Config.xml")) << "the new town is kept";
+}
