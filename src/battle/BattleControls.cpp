@@ -2,6 +2,7 @@
 
 #include "battle/SceneBattle.h"
 #include "battle/UIDialogBattleResult.h"
+#include "definitions/TBDatabase.h"
 #include "localisation/Localisation.h"
 #include "opponents/VorganAttackSkip.h"
 #include "platform/core/GameObject.h"
@@ -48,9 +49,12 @@ void BuildBattleControls(SceneBattle& battle, GameObject* top) {
         At(Anchor::BottomRight, {-16, 300}, {212, 64}), [b] { b->nextgame(); },
         theme::kButtonGreen);
     battle.nextGameButton = next->gameObject();
+    // Its price under it, as a price reads everywhere else: the amount, then the currency.
     battle.nextWarCost =
-        MakeText(next->gameObject(), "Price", "", 16, At(Anchor::Bottom, {0, -22}, {200, 20}),
-                 TextAnchor::MiddleCenter, Color::FromBytes(190, 240, 60));
+        MakeText(next->gameObject(), "Price", "", 16, At(Anchor::Bottom, {-40, -22}, {100, 20}),
+                 TextAnchor::MiddleRight, Color::FromBytes(190, 240, 60));
+    MakeImage(next->gameObject(), "PriceIcon", TBDatabase::GetPayDefIcon(0),
+              At(Anchor::Bottom, {24, -22}, {20, 20}));
     next->gameObject()->SetActive(false);
     // The skip of an announced raid, offered while it runs.
     if (GameObject* go = GameObject::Find("VorganAttackSkip"))

@@ -5,8 +5,11 @@
 
 #include "BattleFixture.h"
 #include "battle/BattleButton.h"
+#include "definitions/TBDatabase.h"
 #include "opponents/VorganAttackSkip.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace hw;
 using hw::test::BattleTest;
@@ -102,6 +105,23 @@ TEST_F(AttackTest, AnItemButtonShowsItsNextPriceInEnergy) {
     ASSERT_TRUE(bomb.Use());
     EXPECT_EQ(bomb.Info->text(), mark + "10");
     EXPECT_EQ(b->textEnergy->text().find(mark), 0u) << "the energy counter has the same mark";
+}
+
+// The next opponent's price is paid in Gold and says so, as every price does, with the icon
+// after the amount.
+TEST_F(AttackTest, TheNextOpponentsPriceShowsItsCurrency) {
+    SceneBattle* b = StartAttack(11, true);
+    ASSERT_TRUE(b->nextGameButton && b->nextWarCost);
+    EXPECT_EQ(b->nextWarCost->text(), "-50");
+    GameObject* icon = b->nextGameButton->FindChild("PriceIcon");
+    ASSERT_NE(icon, nullptr);
+    const Image* image = icon->GetComponent<Image>();
+    ASSERT_TRUE(image && image->sprite());
+    EXPECT_EQ(image->sprite(), TBDatabase::GetPayDefIcon(0));
+    EXPECT_TRUE(icon->activeInHierarchy());
+    const RectTransform* price = b->nextWarCost->gameObject()->GetComponent<RectTransform>();
+    const RectTransform* mark = icon->GetComponent<RectTransform>();
+    EXPECT_LT(price->anchoredPosition().x, mark->anchoredPosition().x) << "amount, then Gold";
 }
 
 TEST_F(AttackTest, TroopsDropAfterTheFirstSecondsOutsideTheBuildingsZones) {
