@@ -1,5 +1,6 @@
 #include "ui/cucMaxResClick.h"
 
+#include "definitions/TBDatabase.h"
 #include "localisation/Localisation.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Culture.h"
@@ -22,8 +23,12 @@ cucMaxResClick* cucMaxResClick::Create(GameObject* hud) {
     Text* amount = MakeText(bubble->gameObject(), "Text", "", 24,
                             At(Anchor::StretchBottom, {0, 8}, {-24, 32}));
     amount->raycastTarget = false;
+    Image* icon = MakeImage(bubble->gameObject(), "Icon", static_cast<const Sprite*>(nullptr),
+                            At(Anchor::BottomLeft, {40, 24}, {30, 30}));
+    icon->raycastTarget = false;
     info->showinfo = bubble->gameObject();
     info->infoText = amount;
+    info->infoIcon = icon;
     bubble->gameObject()->SetActive(false);
     return info;
 }
@@ -33,6 +38,8 @@ void cucMaxResClick::oninfoclick(int type) {
         if (type == 1) t->setText(culture::Thousands(SceneTown::Gold.Max()));
         if (type == 2) t->setText(culture::Thousands(SceneTown::Elixir.Max()));
     }
+    if (Image* i = infoIcon.get())
+        if (type == 1 || type == 2) i->setSprite(TBDatabase::GetPayDefIcon(type - 1));
     if (GameObject* bubble = showinfo.get()) bubble->SetActive(true);
     if (hide_) StopRoutine(hide_);
     hide_ = StartRoutine(HideLater());

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace hw {
@@ -18,6 +19,7 @@ class cucMaxResClick : public Component {
   public:
     Ref<GameObject> showinfo;  // the bubble
     Ref<Text> infoText;
+    Ref<Image> infoIcon;  // which currency's storage the amount is
 
     // The bubble under the currency displays of `hud`, with this component on it; hidden.
     static cucMaxResClick* Create(GameObject* hud);

@@ -2,10 +2,12 @@
 // the storage bubble, the quit prompt on the back key, and captions in the device's language.
 #include <gtest/gtest.h>
 
+#include "definitions/TBDatabase.h"
 #include "flow/FlowFixture.h"
 #include "flow/audioManager.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/Image.h"
 #include "ui/BESetting.h"
 #include "ui/UIDialogMessage.h"
 #include "ui/UIOption.h"
@@ -122,8 +124,12 @@ TEST_F(TownInterfaceTest, TheStorageBubbleShowsTheCapacityForFourSecondsAfterThe
     EXPECT_TRUE(bubble->activeSelf());
     EXPECT_EQ(bubble->FindChild("Text")->GetComponent<Text>()->text(),
               culture::Thousands(SceneTown::Gold.Max()));
+    // Both storages hold 1,000 in a new town: the icon says which one the bubble is about.
+    const Image* icon = bubble->FindChild("Icon")->GetComponent<Image>();
+    EXPECT_EQ(icon->sprite(), TBDatabase::GetPayDefIcon(0));
     Run(3);
     TapOn(At("LabelElixir"));
+    EXPECT_EQ(icon->sprite(), TBDatabase::GetPayDefIcon(1));
     Run(3.5f);
     EXPECT_TRUE(bubble->activeSelf()) << "the second tap restarted the four seconds";
     Run(1);
