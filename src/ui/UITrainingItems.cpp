@@ -33,7 +33,7 @@ UIUnitItem* UIUnitItem::Make(GameObject* parent, Vec2 position) {
     GameObject* go = bg->gameObject();
     auto* item = go->AddComponent<UIUnitItem>();
     item->UnitIcon = ui::MakeImage(go, "UnitIcon", static_cast<const Sprite*>(nullptr),
-                                   ui::At(ui::Anchor::Top, {0, -6}, {104, 104}));
+                                   ui::At(ui::Anchor::Top, {0, -4}, {92, 92}));
     item->UnitIcon->raycastTarget = false;
     item->Level = ui::MakeText(go, "Level", "", 16, ui::At(ui::Anchor::TopLeft, {8, -6}, {30, 24}),
                                TextAnchor::MiddleLeft, ui::theme::kTextDim);
@@ -44,7 +44,11 @@ UIUnitItem* UIUnitItem::Make(GameObject* parent, Vec2 position) {
                                TextAnchor::MiddleRight);
     item->PriceIcon = ui::MakeImage(go, "PriceIcon", "Elixir",
                                     ui::At(ui::Anchor::BottomRight, {-12, 8}, {26, 26}));
-    for (Text* t : {item->Level.get(), item->Count.get(), item->Price.get()}) {
+    item->UnitName =
+        ui::MakeText(go, "Name", "", 15, ui::At(ui::Anchor::Bottom, {0, 36}, {140, 20}));
+    item->UnitName->bestFit = true;
+    for (Text* t :
+         {item->Level.get(), item->Count.get(), item->Price.get(), item->UnitName.get()}) {
         ui::AddOutline(t);
         t->raycastTarget = false;
     }
@@ -63,6 +67,7 @@ void UIUnitItem::Init(UIDialogTraining* _uiTraining, int _unitID, Building* _bd)
     if (!at || !ad) return;
     Price->setText(culture::Thousands(static_cast<std::int64_t>(ad->TrainingCost)));
     Level->setText("1");
+    UnitName->setText(Localisation::GetString(at->Name));
     UnitIcon->setSprite(icons::Troop(unitID));
     if (_bd && _bd->Level < at->BarrackLevelRequired) UnitIcon->color = kLocked;
     PriceIcon->setSprite(TBDatabase::GetPayDefIcon(1));

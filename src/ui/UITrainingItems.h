@@ -25,6 +25,7 @@ class UIUnitItem : public Selectable {
     float timeMouseDown = 0, fInc = 0, fCurrent = 0;
     Ref<Image> UnitIcon, PriceIcon;
     Ref<Text> Price, Level, Count;
+    Ref<Text> UnitName;  // the troop's name, so a card is known without its "i" panel
 
     static UIUnitItem* Make(GameObject* parent, Vec2 position);
     void Init(UIDialogTraining* _uiTraining, int _unitID, Building* _bd);

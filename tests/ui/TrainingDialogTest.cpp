@@ -69,6 +69,19 @@ TEST_F(TrainingDialogTest, CardsFillTwoRowsColumnByColumn) {
     EXPECT_EQ(AlertText(), "");
 }
 
+// Every card names its troop in the player's language, inside the card.
+TEST_F(TrainingDialogTest, EachCardNamesItsTroop) {
+    StartYard();
+    for (int u = 0; u < TBDatabase::GetArmyTypeCount(); ++u) {
+        const Text* name = Card(u)->UnitName.get();
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), Localisation::GetString(TBDatabase::GetArmyType(u)->Name));
+        EXPECT_FALSE(name->text().empty());
+        const TextLayout layout = name->LayoutFor(0, 1, name->minFontSize);
+        EXPECT_LE(layout.width, ui::RectOf(name->gameObject())->size().x) << name->text();
+    }
+}
+
 // A troop's information panel covers the cards: their names, prices and icons do not read
 // through its description.
 TEST_F(TrainingDialogTest, TheTroopPanelCoversTheCardsBeneathIt) {
