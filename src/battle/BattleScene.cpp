@@ -23,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "town/TownDisplay.h"
+#include "ui/ReadingSide.h"
 
 namespace hw {
 
@@ -63,9 +64,10 @@ void BuildBattleDisplay(SceneBattle& battle) {
     auto counter = [&](const char* name, float y, const char* caption) {
         Image* panel = ui::MakePanel(top, name, ui::At(ui::Anchor::TopLeft, {16, -y}, {250, 76}));
         GameObject* go = panel->gameObject();
-        ui::MakeText(go, "Caption", Localisation::GetString(caption), 14,
-                     ui::At(ui::Anchor::TopLeft, {12, -4}, {226, 20}), TextAnchor::MiddleLeft,
-                     Color(1, 1, 1, 0.7f));
+        const std::string text = Localisation::GetString(caption);
+        ui::MakeText(go, "Caption", text, 14,
+                     ui::ForReading(ui::At(ui::Anchor::TopLeft, {12, -4}, {226, 20}), text),
+                     ui::ForReading(TextAnchor::MiddleLeft, text), Color(1, 1, 1, 0.7f));
         const char* icons[] = {"IconGold", "IconElixir"};
         const char* labels[] = {"LabelGold", "LabelElixir"};
         const Color colours[] = {Color::FromBytes(190, 240, 60), Color::FromBytes(200, 130, 255)};

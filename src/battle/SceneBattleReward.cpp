@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/io/Culture.h"
 #include "platform/ui/Builders.h"
+#include "ui/ReadingSide.h"
 
 namespace hw {
 
@@ -30,9 +31,11 @@ void BuildRewardList(SceneBattle& battle, GameObject* overlay) {
     using namespace ui;
     Image* panel =
         MakePanel(overlay, "Reward", At(Anchor::TopLeft, {16, -14}, {kWidth, kCaption + kMargin}));
+    // Its text comes with the battle's mode; either reads in the game's language.
+    const std::string language = Localisation::GetString("battle_loot_available");
     MakeText(panel->gameObject(), "Caption", "", 16,
-             At(Anchor::TopLeft, {12, -6}, {kWidth - 24, 22}), TextAnchor::MiddleLeft,
-             Color(1, 1, 1, 0.75f));
+             ForReading(At(Anchor::TopLeft, {12, -6}, {kWidth - 24, 22}), language),
+             ForReading(TextAnchor::MiddleLeft, language), Color(1, 1, 1, 0.75f));
     battle.trRootRewardList =
         MakeObject(panel->gameObject(), "List", Fill(12, kCaption, 14, kMargin));
     battle.goReward = panel->gameObject();

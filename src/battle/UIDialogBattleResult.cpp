@@ -18,6 +18,7 @@
 #include "platform/ui/Builders.h"
 #include "ui/BETween.h"
 #include "ui/GameUI.h"
+#include "ui/ReadingSide.h"
 #include "ui/UIDialogMessage.h"
 
 namespace hw {
@@ -35,14 +36,17 @@ UIDialogBattleResult* UIDialogBattleResult::Create() {
     d->starsParent = MakeStarRow(panel, "Stars", At(Anchor::Top, {0, -74}, {240, 60}), 54, 80);
     d->textInfo = MakeText(panel, "Info", "", 18, At(Anchor::StretchTop, {0, -138}, {-40, 26}),
                            TextAnchor::MiddleCenter, theme::kTextDim);
-    MakeText(panel, "RewardCaption", Localisation::GetString("battle_result_loot"), 18,
-             At(Anchor::TopLeft, {30, -170}, {300, 26}), TextAnchor::MiddleLeft, theme::kTextDim);
+    // The captions start the rows from the side their language reads from.
+    auto caption = [panel](const char* name, const char* id, float y) {
+        const std::string text = Localisation::GetString(id);
+        return MakeText(panel, name, text, 18,
+                        ForReading(At(Anchor::TopLeft, {30, y}, {300, 26}), text),
+                        ForReading(TextAnchor::MiddleLeft, text), theme::kTextDim);
+    };
+    caption("RewardCaption", "battle_result_loot", -170);
     d->trRootReward = MakeObject(panel, "Reward", At(Anchor::StretchTop, {0, -198}, {-60, 70}));
     d->goCasualtiesCaption =
-        MakeText(panel, "CasualtiesCaption", Localisation::GetString("battle_result_losses"), 18,
-                 At(Anchor::TopLeft, {30, -276}, {300, 26}), TextAnchor::MiddleLeft,
-                 theme::kTextDim)
-            ->gameObject();
+        caption("CasualtiesCaption", "battle_result_losses", -276)->gameObject();
     d->trRootCasualties =
         MakeObject(panel, "Casualties", At(Anchor::StretchTop, {0, -304}, {-60, 70}));
     d->textNoCasualties =
@@ -87,14 +91,19 @@ void UIDialogBattleResult::Hide() {
 GameObject* UIDialogBattleResult::AddEntry(GameObject* parent, const Sprite* icon,
                                            const std::string& text, int index, float& delay) {
     using namespace ui;
-    GameObject* e = MakeObject(parent, "Entry" + std::to_string(index),
-                               At(Anchor::Left, {index * 150.0f, 0}, {140, 64}));
+    // The row runs from the side the captions above it read from.
+    const std::string language = Localisation::GetString("battle_result_loot");
+    GameObject* e =
+        MakeObject(parent, "Entry" + std::to_string(index),
+                   ForReading(At(Anchor::Left, {index * 150.0f, 0}, {140, 64}), language));
+    const Place iconPlace = ForReading(At(Anchor::Left, {0, 0}, {48, 48}), language);
     if (icon)
-        MakeImage(e, "Icon", icon, At(Anchor::Left, {0, 0}, {48, 48}));
+        MakeImage(e, "Icon", icon, iconPlace);
     else  // medals show as the star the town shows them with
-        MakeText(e, "Icon", "\xE2\x98\x85", 40, At(Anchor::Left, {0, 0}, {48, 48}),
-                 TextAnchor::MiddleCenter, Color::FromBytes(246, 206, 70));
-    MakeText(e, "Text", text, 22, Fill(52, 0, 0, 0), TextAnchor::MiddleLeft);
+        MakeText(e, "Icon", "\xE2\x98\x85", 40, iconPlace, TextAnchor::MiddleCenter,
+                 Color::FromBytes(246, 206, 70));
+    MakeText(e, "Text", text, 22, ForReading(Fill(52, 0, 0, 0), language),
+             ForReading(TextAnchor::MiddleLeft, language));
     e->AddComponent<CanvasGroup>();
     // The entries come in one after another.
     BETween* s = BETween::scale(e, 0.3f, Vec3(1.4f), Vec3(1));

@@ -11,6 +11,7 @@
 #include "town/BENumber.h"
 #include "town/BETime.h"
 #include "town/SceneTown.h"
+#include "ui/ReadingSide.h"
 #include "ui/UIDialogMessage.h"
 
 namespace hw {
@@ -20,10 +21,13 @@ Text* aideftimer::MakeCountdown() {
     if (!overlay) return nullptr;
     Image* panel =
         ui::MakePanel(overlay, "RaidTimer", ui::At(ui::Anchor::TopLeft, {16, -100}, {250, 30}));
-    ui::MakeText(panel->gameObject(), "Caption", Localisation::GetString("vorgan_invasion"), 14,
-                 ui::Fill(10, 0, 100, 0), TextAnchor::MiddleLeft, ui::theme::kTextDim);
-    return ui::MakeText(panel->gameObject(), "Text", "", 16, ui::Fill(100, 0, 10, 0),
-                        TextAnchor::MiddleRight);
+    const std::string caption = Localisation::GetString("vorgan_invasion");
+    ui::MakeText(panel->gameObject(), "Caption", caption, 14,
+                 ui::ForReading(ui::Fill(10, 0, 100, 0), caption),
+                 ui::ForReading(TextAnchor::MiddleLeft, caption), ui::theme::kTextDim);
+    return ui::MakeText(panel->gameObject(), "Text", "", 16,
+                        ui::ForReading(ui::Fill(100, 0, 10, 0), caption),
+                        ui::ForReading(TextAnchor::MiddleRight, caption));
 }
 
 void aideftimer::Start() {

@@ -18,6 +18,7 @@
 #include "town/SceneTown.h"
 #include "ui/GameIcons.h"
 #include "ui/GameUI.h"
+#include "ui/ReadingSide.h"
 #include "ui/UIShop.h"
 #include "ui/alert.h"
 
@@ -66,18 +67,20 @@ UIShopItem* UIShopItem::Make(GameObject* parent, Vec2 position) {
     item->Info =
         ui::MakeText(bg, "Info", "", 15, ui::At(ui::Anchor::StretchTop, {0, -204}, {-28, 64}),
                      TextAnchor::UpperCenter, ui::theme::kTextDim);
-    item->BuildTimeInfo = ui::MakeText(bg, "BuildTimeInfo", "", 16,
-                                       ui::At(ui::Anchor::TopLeft, {16, -274}, {150, 26}),
-                                       TextAnchor::MiddleLeft, ui::theme::kTextDim);
-    item->BuildTime =
-        ui::MakeText(bg, "BuildTime", "", 17, ui::At(ui::Anchor::TopRight, {-16, -274}, {120, 26}),
-                     TextAnchor::MiddleRight);
-    item->BuildCountInfo = ui::MakeText(bg, "BuildCountInfo", "", 16,
-                                        ui::At(ui::Anchor::TopLeft, {16, -302}, {150, 26}),
-                                        TextAnchor::MiddleLeft, ui::theme::kTextDim);
-    item->BuildCount =
-        ui::MakeText(bg, "BuildCount", "", 17, ui::At(ui::Anchor::TopRight, {-16, -302}, {120, 26}),
-                     TextAnchor::MiddleRight);
+    // Caption at the row's start, value at its end, from the side the language reads from.
+    const std::string language = Localisation::GetString("build_time");
+    auto row = [&](const char* name, float y, bool caption) {
+        const ui::Place place = caption ? ui::At(ui::Anchor::TopLeft, {16, y}, {150, 26})
+                                        : ui::At(ui::Anchor::TopRight, {-16, y}, {120, 26});
+        return ui::MakeText(
+            bg, name, "", caption ? 16 : 17, ui::ForReading(place, language),
+            ui::ForReading(caption ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight, language),
+            caption ? ui::theme::kTextDim : ui::theme::kText);
+    };
+    item->BuildTimeInfo = row("BuildTimeInfo", -274, true);
+    item->BuildTime = row("BuildTime", -274, false);
+    item->BuildCountInfo = row("BuildCountInfo", -302, true);
+    item->BuildCount = row("BuildCount", -302, false);
     Image* priceBar =
         ui::MakePanel(bg, "goBuild", ui::At(ui::Anchor::StretchBottom, {0, 12}, {-24, 60}),
                       ui::theme::kButtonGreen, 10);

@@ -17,6 +17,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/ScriptRun.h"
 #include "support/TempFolder.h"
@@ -205,4 +206,40 @@ shot artefacts/raid-05-no-town.png
     EXPECT_TRUE(town) << "the first start's town";
     EXPECT_FALSE(battle);
     EXPECT_TRUE(std::filesystem::exists(data_ + "/Config.xml")) << "the new town is kept";
+}
+
+// The skipped raid's result in the Persian game: the captions and the loot row start from the
+// right, where a right-to-left reader starts; in English from the left.
+TEST_F(RaidScript, TheResultReadsFromTheRightInPersian) {
+    for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Persian}) {
+        const bool persian = language == SystemLanguage::Persian;
+        SCOPED_TRACE(persian ? "Persian" : "English");
+        Localisation::SetDeviceLanguage(language);
+        Localisation::ForgetTable();
+        float dialogMid = 0, caption = 0, gold = 0, elixir = 0;
+        TextAnchor counterCaption = TextAnchor::MiddleCenter;
+        Play(
+            std::string(kSkipped) + (persian ? "shot artefacts/raid-06-result-persian.png\n" : ""),
+            [&] {
+                auto mid = [](GameObject* go) {
+                    const UiRect r = go->GetComponent<RectTransform>()->GetScreenRect();
+                    return r.x + r.width / 2;
+                };
+                GameObject* dialog = GameObject::Find("UIDialogBattleResult");
+                ASSERT_NE(dialog, nullptr);
+                dialogMid = mid(dialog->FindChild("Dialog"));
+                caption = mid(dialog->FindChild("Dialog/RewardCaption"));
+                gold = mid(dialog->FindChild("Dialog/Reward/Entry0"));
+                elixir = mid(dialog->FindChild("Dialog/Reward/Entry1"));
+                GameObject* counter = GameObject::Find("PanelOverlay/LootGained");
+                ASSERT_NE(counter, nullptr);
+                counterCaption = counter->FindChild("Caption")->GetComponent<Text>()->alignment;
+            },
+            true);
+        EXPECT_EQ(caption > dialogMid, persian);
+        EXPECT_EQ(gold > elixir, persian) << "the first entry stands where reading starts";
+        EXPECT_EQ(counterCaption, persian ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft);
+    }
+    Localisation::SetDeviceLanguage(std::nullopt);
+    Localisation::ForgetTable();
 }

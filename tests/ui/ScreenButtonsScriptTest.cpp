@@ -111,6 +111,43 @@ TEST_F(ScreenButtonsScript, ScreenTextsStayInTheirPlacesInEachLanguage) {
     Localisation::ForgetTable();
 }
 
+// A shop card's rows and the raid timer name what they show at the side reading starts from:
+// caption left and value right in English, the other way round in Persian.
+TEST_F(ScreenButtonsScript, CaptionsStartWhereTheirLanguageIsRead) {
+    for (SystemLanguage language : {SystemLanguage::English, SystemLanguage::Persian}) {
+        const bool persian = language == SystemLanguage::Persian;
+        SCOPED_TRACE(persian ? "Persian" : "English");
+        Localisation::SetDeviceLanguage(language);
+        Localisation::ForgetTable();
+        auto mid = [](GameObject* go) {
+            const UiRect r = go->GetComponent<RectTransform>()->GetScreenRect();
+            return r.x + r.width / 2;
+        };
+        float timeCaption = 0, time = 0, countCaption = 0, count = 0, raidCaption = 0, raid = 0;
+        Play(std::string("wait 20\ntap 1170 650\nwait 40\n") +
+                 (persian ? "shot artefacts/buttons-shop-persian.png\n" : ""),
+             [&] {
+                 ASSERT_NE(UIShop::instance, nullptr);
+                 const std::vector<UIShopItem*> cards = UIShop::instance->Cards(1);
+                 ASSERT_FALSE(cards.empty());
+                 const UIShopItem& card = *cards[0];
+                 timeCaption = mid(card.BuildTimeInfo->gameObject());
+                 time = mid(card.BuildTime->gameObject());
+                 countCaption = mid(card.BuildCountInfo->gameObject());
+                 count = mid(card.BuildCount->gameObject());
+                 GameObject* timer = GameObject::Find("PanelOverlay/RaidTimer");
+                 ASSERT_NE(timer, nullptr);
+                 raidCaption = mid(timer->FindChild("Caption"));
+                 raid = mid(timer->FindChild("Text"));
+             });
+        EXPECT_EQ(timeCaption > time, persian);
+        EXPECT_EQ(countCaption > count, persian);
+        EXPECT_EQ(raidCaption > raid, persian);
+    }
+    Localisation::SetDeviceLanguage(std::nullopt);
+    Localisation::ForgetTable();
+}
+
 // The Gem shop opened from its screen button names the packs in the player's language.
 TEST_F(ScreenButtonsScript, TheGemShopNamesItsPacksInPersian) {
     std::vector<std::string> names;
