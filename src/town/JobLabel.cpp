@@ -136,13 +136,14 @@ ProgressParts Progress(Building& b) {
     parts.group = label->FindChild("Progress");
     if (!parts.group) parts.group = GameObject::Create("Progress", label);
     GroupOf(parts.group);
-    // Under the name and its level line: the time, then the bar.
+    // Under the name and its level line: the time, then the bar, each with a little room so the
+    // lines do not run together at the town's zoom.
     GameObject* bar = Part(parts.group, "Bar");
     parts.bar = bar->GetComponent<LabelPanel3D>();
     if (!parts.bar) {
         parts.bar = bar->AddComponent<LabelPanel3D>();
         parts.bar->center = Vec3(0, 3.2f, 0);
-        parts.bar->screenOffset = Vec2(0, 44);
+        parts.bar->screenOffset = Vec2(0, 48);
         parts.bar->size = Vec2(70, 9);
         parts.bar->fill = 0;
         parts.bar->sortingLayerName = kOverlay;
@@ -152,7 +153,7 @@ ProgressParts Progress(Building& b) {
     if (!parts.time) {
         parts.time = time->AddComponent<TextLabel3D>();
         parts.time->center = Vec3(0, 3.2f, 0);
-        parts.time->screenOffset = Vec2(0, 32);
+        parts.time->screenOffset = Vec2(0, 34);
         parts.time->fontSize = 12;
         parts.time->sortingLayerName = kOverlay;
     }

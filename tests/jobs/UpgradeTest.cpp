@@ -8,6 +8,7 @@
 #include "JobsFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/TextLabel3D.h"
 #include "town/JobLabel.h"
 
@@ -30,6 +31,35 @@ class UpgradeTest : public test::JobsTest {
     }
     static bool Shown(GameObject* go) { return go && go->activeSelf(); }
 };
+
+// The job's lines of a building's label, its time and its bar, stand clear of the name and
+// level lines above them as they are drawn (texts measured at their sizes).
+TEST_F(UpgradeTest, TheLabelsLinesStandApart) {
+    ASSERT_TRUE(StartWith(B(3, 1, 20, 8)));
+    Building* quarry = At(3, {20, 8});
+    ASSERT_TRUE(quarry->Upgrade());
+    Step();
+    struct Line {
+        float top, bottom;
+    };
+    std::vector<Line> lines;
+    auto text = [&](GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        const TextLabel3D* t = go->GetComponent<TextLabel3D>();
+        const float h = TextMetrics::Get().Measure(t->text.empty() ? "Ag" : t->text, t->fontSize).y;
+        lines.push_back({t->screenOffset.y - h / 2, t->screenOffset.y + h / 2});
+    };
+    GameObject* info = quarry->uiInfo->FindChild("Info");
+    ASSERT_NE(info, nullptr);
+    text(info->FindChild("Name"));
+    text(info->FindChild("Level"));
+    text(ProgressGroup(quarry)->FindChild("Time"));
+    const LabelPanel3D* bar = ProgressGroup(quarry)->FindChild("Bar")->GetComponent<LabelPanel3D>();
+    lines.push_back({bar->screenOffset.y - bar->size.y / 2, bar->screenOffset.y + bar->size.y / 2});
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        EXPECT_GE(lines[i].top - lines[i - 1].bottom, 2.0f)
+            << "line " << i << " touches the one above";
+}
 
 TEST_F(UpgradeTest, AnUpgradePaysRunsOnTheGameClockAndEndsAtTheNextLevel) {
     ASSERT_TRUE(StartWith(B(3, 1, 20, 8)));
