@@ -9,6 +9,7 @@
 #include "online/userleg.h"
 #include "online/userui.h"
 #include "platform/ui/Builders.h"
+#include "ui/GameUI.h"
 
 namespace hw {
 
@@ -134,7 +135,7 @@ tablecontroler* tablecontroler::Create() {
     ui::MakeText(panel, "Title", Localisation::GetString("online_title"), 30,
                  At(Anchor::Top, {0, -14}, {400, 44}));
     ui::MakeButton(
-        panel, "Close", "X", At(Anchor::TopRight, {-12, -12}, {52, 52}),
+        panel, "Close", ui::kCloseMark, At(Anchor::TopRight, {-12, -12}, {52, 52}),
         [] { tablecontroler::Hide(); }, ui::theme::kButtonRed);
 
     // Tabs: 0 the league, 1 the ranking.

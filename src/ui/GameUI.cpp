@@ -93,8 +93,8 @@ int CountOthers(const Building& b) {
 }
 
 void MakeCloseButton(GameObject* panel, const std::string& name, std::function<void()> onClick) {
-    MakeButton(panel, name, "X", At(Anchor::TopRight, {-12, -12}, {56, 50}), std::move(onClick),
-               theme::kButtonRed, 26);
+    MakeButton(panel, name, kCloseMark, At(Anchor::TopRight, {-12, -12}, {56, 50}),
+               std::move(onClick), theme::kButtonRed, 26);
 }
 
 void AddOutline(Text* text) {

@@ -70,7 +70,9 @@ void CardArrive(GameObject* go, float delay);
 // Stops the animations that target the object (a panel shown again while it was hiding).
 void CancelAnimations(GameObject* go);
 void AddOutline(Text* text);
-// The red "X" in a panel's top right corner.
+// The cross every close button carries, the message box's and the options' too.
+inline constexpr const char* kCloseMark = "\xE2\x9C\x95";  // ✕
+// The red close button in a panel's top right corner.
 void MakeCloseButton(GameObject* panel, const std::string& name, std::function<void()> onClick);
 
 // Switches the rows on and fills them for the building (with the next level when `next`).

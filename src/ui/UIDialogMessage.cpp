@@ -8,6 +8,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Builders.h"
 #include "town/JobHooks.h"
+#include "ui/GameUI.h"
 
 namespace hw {
 
@@ -66,7 +67,7 @@ UIDialogMessage* UIDialogMessage::Create() {
     answer->gameObject()->FindChild("Text")->GetComponent<Text>()->bestFit = true;
     answer->gameObject()->SetActive(false);
 
-    hw::Button* exit = MakeButton(panel, "ButtonExit", "\xE2\x9C\x95",  // ✕
+    hw::Button* exit = MakeButton(panel, "ButtonExit", kCloseMark,
                                   At(Anchor::TopRight, {-8, -6}, {40, 40}), {}, theme::kButtonRed);
     hw::Button* skip =
         MakeButton(panel, "Skip", ">>", At(Anchor::TopLeft, {8, -6}, {56, 40}), {}, theme::kButton);

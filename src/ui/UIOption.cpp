@@ -7,6 +7,7 @@
 #include "platform/ui/Builders.h"
 #include "platform/ui/RichText.h"
 #include "ui/BESetting.h"
+#include "ui/GameUI.h"
 
 namespace hw {
 
@@ -56,7 +57,7 @@ UIOption* UIOption::Create() {
     music->onValueChanged.AddListener([option](bool v) { option->MusicToggled(v); });
     sound->onValueChanged.AddListener([option](bool v) { option->SoundToggled(v); });
     MakeButton(
-        panel, "ButtonExit", "\xE2\x9C\x95", At(Anchor::TopRight, {-10, -10}, {44, 44}),
+        panel, "ButtonExit", kCloseMark, At(Anchor::TopRight, {-10, -10}, {44, 44}),
         [option] {
             audioManager::play("uiClick");
             option->_Hide();

@@ -184,8 +184,8 @@ shot artefacts/buttons-league-persian.png
                   });
     EXPECT_GE(texts.size(), 6u);
     for (const std::string& text : texts) {
-        // Only the close button's cross and the information button's letter are Latin.
-        if (text == "X" || text == "i") continue;
+        // Only the information button's letter is Latin.
+        if (text == "i") continue;
         EXPECT_EQ(
             std::count_if(text.begin(), text.end(),
                           [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }),
