@@ -269,7 +269,8 @@ void SceneBattle::Update() {
         LeaveToTown();
     }
     ++UpdateCount;
-    if (Text* t = textTime.get())
+    // The clock goes with its caption once the battle has ended.
+    if (Text* t = textTime.get(); t && !GameEnd)
         t->setText(BENumber::SecToString(static_cast<std::int64_t>(InGame ? timeEnd : timeStart)));
 }
 

@@ -123,7 +123,7 @@ shot artefacts/raid-02-running.png
 TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
     bool shown = false, caption = true;
     int stars = -1, slots = 0;
-    std::string line, lostGold, lostElixir, takenGold, takenElixir, leftGold, leftElixir;
+    std::string line, lostGold, lostElixir, takenGold, takenElixir, leftGold, leftElixir, clock;
     Play(
         std::string(kSkipped) + "shot artefacts/raid-03-skipped-result.png\n",
         [&] {
@@ -147,6 +147,7 @@ TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
             takenElixir = TextAt("PanelOverlay/LootGained/LabelElixir");
             leftGold = TextAt("PanelOverlay/LootAvailable/LabelGold");
             leftElixir = TextAt("PanelOverlay/LootAvailable/LabelElixir");
+            clock = TextAt("PanelOverlay/Clock/Time") + TextAt("PanelOverlay/Clock/Info");
         },
         true);
     EXPECT_EQ(lostGold, "-4,000") << "the test town's whole Gold on offer";
@@ -155,6 +156,7 @@ TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
     EXPECT_EQ("-" + takenElixir, lostElixir);
     EXPECT_EQ(leftGold, "0");
     EXPECT_EQ(leftElixir, "0");
+    EXPECT_EQ(clock, "") << "no clock without its caption behind the result";
     EXPECT_TRUE(shown) << "the skip leads to the result";
     EXPECT_EQ(stars, 0);
     EXPECT_EQ(slots, 3);
