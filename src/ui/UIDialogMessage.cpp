@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Builders.h"
+#include "platform/ui/RichText.h"
 #include "town/JobHooks.h"
 #include "ui/GameUI.h"
 
@@ -230,8 +231,10 @@ void UIDialogMessage::FitLayout() {
     area->setAnchoredPosition({0, (below - above) / 2});
     if (RectTransform* row = trButtons.get()) row->setAnchoredPosition({0, Border.bottom});
 
-    // Answers side by side, centred, narrower when many.
+    // Answers side by side, centred, narrower when many; the first where reading starts (on
+    // the right in a right-to-left language).
     const int n = static_cast<int>(answers_.size());
+    const float side = IsRightToLeftText(message->text()) ? -1.0f : 1.0f;
     if (n > 0 && trButtons) {
         const float rowWidth = trButtons->size().x;
         const float w = std::min(kButtonWidth, (rowWidth - Spacing * (n - 1)) / n);
@@ -242,7 +245,7 @@ void UIDialogMessage::FitLayout() {
             rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
             rt->pivot = {0.5f, 0.5f};
             rt->sizeDelta = {w, kButtonRowHeight};
-            rt->setAnchoredPosition({-total / 2 + w / 2 + i * (w + Spacing), 0});
+            rt->setAnchoredPosition({side * (-total / 2 + w / 2 + i * (w + Spacing)), 0});
         }
     }
 }

@@ -148,6 +148,31 @@ TEST_F(DialogTest, AnswersAreReportedByIndexAndTheExitButtonReportsMinusOne) {
     EXPECT_EQ(answers, (std::vector<int>{1, -1}));
 }
 
+// The answers run the way the message reads: the first on the left in English, on the right in
+// Persian; the index reported is the answer's, wherever it stands.
+TEST_F(DialogTest, TheFirstAnswerStandsWhereTheMessageIsRead) {
+    struct Case {
+        const char *message, *buttons;
+        bool firstOnTheRight;
+    };
+    for (const Case& c :
+         {Case{"Defend your town now?", "Defend,Later", false},
+          Case{"همین حالا از آن دفاع می‌کنید؟", "دفاع,بعداً", true}}) {
+        SCOPED_TRACE(c.message);
+        int answer = -2;
+        UIDialogMessage::Show(c.message, c.buttons, std::nullopt, nullptr,
+                              [&](int r) { answer = r; });
+        Step(20);
+        ASSERT_EQ(box_->answerButtons().size(), 2u);
+        const Vec2 first = Centre(box_->answerButtons()[0].get());
+        const Vec2 second = Centre(box_->answerButtons()[1].get());
+        EXPECT_EQ(first.x > second.x, c.firstOnTheRight);
+        Tap(first);
+        EXPECT_EQ(answer, 0);
+        Step(30);
+    }
+}
+
 TEST_F(DialogTest, AnAnswerIsReportedOnceThoughTappedAgainWhileTheBoxFadesOut) {
     std::vector<int> answers;
     UIDialogMessage::Show("Spend 10 gems?", "yes,no", std::string("Gems"), nullptr,
