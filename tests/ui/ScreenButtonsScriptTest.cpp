@@ -167,9 +167,11 @@ shot artefacts/buttons-gem-shop-persian.png
         EXPECT_EQ(name.find("Diamonds"), std::string::npos) << name;
 }
 
-// The league opened offline in the Persian game: its title, tabs and account form are Persian.
+// The league opened offline in the Persian game: its title, tabs and account form are Persian,
+// and the form's hints start at the right.
 TEST_F(ScreenButtonsScript, TheLeagueSpeaksPersianOffline) {
     std::vector<std::string> texts;
+    std::vector<TextAnchor> hints;
     PlayInPersian(R"(wait 20
 tap 1174 503                 # League
 wait 60
@@ -178,10 +180,14 @@ shot artefacts/buttons-league-persian.png
                   [&] {
                       GameObject* league = GameObject::Find("tablecontroler");
                       ASSERT_NE(league, nullptr);
-                      for (Text* t : league->GetComponentsInChildren<Text>())
+                      for (Text* t : league->GetComponentsInChildren<Text>()) {
                           if (t->gameObject()->activeInHierarchy() && !t->text().empty())
                               texts.push_back(t->text());
+                          if (t->gameObject()->name() == "Placeholder")
+                              hints.push_back(t->alignment);
+                      }
                   });
+    EXPECT_EQ(hints, std::vector<TextAnchor>(3, TextAnchor::MiddleRight));
     EXPECT_GE(texts.size(), 6u);
     for (const std::string& text : texts) {
         // Only the information button's letter is Latin.

@@ -1,6 +1,7 @@
 #include "platform/ui/Builders.h"
 
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RichText.h"
 
 namespace hw::ui {
 
@@ -191,8 +192,11 @@ InputField* MakeInputField(GameObject* parent, const std::string& name, const Pl
                            int characterLimit, float fontSize) {
     Image* bg = MakePanel(parent, name, place, theme::kPanelLight, 8);
     GameObject* go = bg->gameObject();
-    Text* hint = MakeText(go, "Placeholder", placeholder, fontSize, Fill(12, 4, 12, 4),
-                          TextAnchor::MiddleLeft, theme::kTextDim);
+    // A hint in a right-to-left language starts at the right, where its reader looks first.
+    Text* hint =
+        MakeText(go, "Placeholder", placeholder, fontSize, Fill(12, 4, 12, 4),
+                 IsRightToLeftText(placeholder) ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft,
+                 theme::kTextDim);
     Text* text = MakeText(go, "Text", "", fontSize, Fill(12, 4, 12, 4), TextAnchor::MiddleLeft);
     text->wrap = false;
     auto* field = go->AddComponent<InputField>();
