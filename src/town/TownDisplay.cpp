@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/ReadingSide.h"
 #include "ui/cucMaxResClick.h"
 
 namespace hw {
@@ -125,8 +126,10 @@ void BuildTownDisplay() {
     GameObject* badge = Element("Badge", exp, {0, 0.5f}, {0.5f, 0.5f}, {24, 0}, {40, 40});
     Panel(badge, Color::FromBytes(58, 112, 208), 20);
     Label(Inset("Level", exp, {4, 0, 206, 0}), 20, TextAnchor::MiddleCenter);
-    Label(Inset("Caption", exp, {56, 1, 12, 21}), 11, TextAnchor::MiddleLeft, Color(1, 1, 1, 0.7f))
-        ->setText(Localisation::GetString("hud_experience"));
+    const std::string expCaption = Localisation::GetString("hud_experience");
+    Label(Inset("Caption", exp, {56, 1, 12, 21}), 11,
+          ui::ForReading(TextAnchor::MiddleLeft, expCaption), Color(1, 1, 1, 0.7f))
+        ->setText(expCaption);
 
     // Medals and shield under it.
     GameObject* cup = Element("LabelCup", canvas, {0, 1}, {0, 1}, {16, -60}, {130, 32});

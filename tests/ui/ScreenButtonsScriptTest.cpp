@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "support/ScriptRun.h"
 #include "support/TempFolder.h"
@@ -85,6 +86,9 @@ void ExpectCaptionUnderTheBar() {
     const UiRect bar = exp->FindChild("Track")->GetComponent<RectTransform>()->GetWorldRect();
     const float textTop = box.y + 0.5f * box.height + 0.5f * caption->LayoutFor(0).height;
     EXPECT_LE(textTop, bar.y + 0.5f) << "\"" << caption->text() << "\" reaches into the bar";
+    // It starts under the bar's end its language reads from.
+    EXPECT_EQ(caption->alignment, IsRightToLeftText(caption->text()) ? TextAnchor::MiddleRight
+                                                                     : TextAnchor::MiddleLeft);
 }
 
 TEST_F(ScreenButtonsScript, ScreenTextsStayInTheirPlacesInEachLanguage) {
