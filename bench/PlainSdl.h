@@ -129,6 +129,7 @@ class PlainSdl {
     static SDL_Color ToColor(const Color& c) {
         return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     }
+    static SDL_Color ToColor(const Rgba8& c) { return {c.r, c.g, c.b, c.a}; }
 
     Step Begin(Step::Kind kind, const ClipRect& clip) {
         Step s;
@@ -204,7 +205,7 @@ class PlainSdl {
             return;
         }
         bool opaque = c.texture < 0;
-        for (std::uint32_t k = 0; k < c.indexCount && opaque; ++k) opaque = v[idx[k]].color.a >= 1;
+        for (std::uint32_t k = 0; k < c.indexCount && opaque; ++k) opaque = v[idx[k]].color.a == 255;
         SDL_Texture* tex = c.texture >= 0 ? Texture(c.texture) : nullptr;
         if (c.texture >= 0 && !tex) return;
         Step& g = Geometry(c.clip, tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

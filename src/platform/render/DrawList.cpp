@@ -113,7 +113,8 @@ void DrawList::AddPolygon(const Vec2* points, int count, const Color& color, Dra
     const int n = static_cast<int>(kept.size());
     if (n < 3) return;
     auto base = static_cast<std::uint32_t>(vertices.size());
-    for (const Vec2& p : kept) vertices.push_back({p, color, {0, 0}});
+    const Rgba8 bytes = color;
+    for (const Vec2& p : kept) vertices.push_back({p, bytes, {0, 0}});
     DrawCommand cmd;
     cmd.pass = pass;
     cmd.order = order;

@@ -10,11 +10,32 @@
 
 namespace hw {
 
+// A drawing colour in bytes, as every backend takes it. Made from a Color by rounding each
+// channel to the nearest byte after clamping to 0…1 (plain arithmetic, no branch: it runs for
+// every vertex a visual works out).
+struct Rgba8 {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr Rgba8() = default;
+    constexpr Rgba8(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
+        : r(r_), g(g_), b(b_), a(a_) {}
+    // Implicit: visuals hand their float colours to the draw list as they always have.
+    constexpr Rgba8(const Color& c)  // NOLINT(google-explicit-constructor)
+        : r(Byte(c.r)), g(Byte(c.g)), b(Byte(c.b)), a(Byte(c.a)) {}
+    static constexpr std::uint8_t Byte(float v) {
+        return static_cast<std::uint8_t>((v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v)) * 255.0f +
+                                         0.5f);
+    }
+    Color ToColor() const { return Color::FromBytes(r, g, b, a); }
+    friend bool operator==(const Rgba8&, const Rgba8&) = default;
+};
+
+// Laid out as SDL_Vertex (20 bytes), so a backend can hand a list's vertices on as they are.
 struct Vertex2D {
     Vec2 position;  // screen pixels, y down
-    Color color;
+    Rgba8 color;
     Vec2 uv;  // texture coordinates 0…1 when textured
 };
+static_assert(sizeof(Vertex2D) == 20);
 
 enum class DrawPass : std::uint8_t { World = 0, WorldOverlay = 1, Interface = 2 };
 

@@ -46,11 +46,12 @@ void GroundDisc::Render(RenderContext& ctx) {
     if (!ctx.ProjectAll(world.data(), static_cast<int>(world.size()), s.data())) return;
     ctx.BeginItem(*this, mid);
     const Color& c = material.color;
+    const Rgba8 fill = c;
     auto& verts = ctx.scratchVerts;
     auto& idx = ctx.scratchIdx;
     verts.clear();
     idx.clear();
-    for (const Vec2& p : s) verts.push_back({p, c, {0, 0}});
+    for (const Vec2& p : s) verts.push_back({p, fill, {0, 0}});
     auto un = static_cast<std::uint32_t>(n);
     if (ring) {
         for (std::uint32_t i = 0; i < un; ++i) {
@@ -65,7 +66,7 @@ void GroundDisc::Render(RenderContext& ctx) {
         ctx.AddTriangles(verts.data(), static_cast<int>(verts.size()), idx.data(),
                          static_cast<int>(idx.size()));
     if (outlineColor.a > 0 && outlineWidth > 0) {
-        Color oc = outlineColor * Color(1, 1, 1, c.a);
+        const Rgba8 oc = outlineColor * Color(1, 1, 1, c.a);
         for (Vertex2D& v : verts) v.color = oc;
         idx.clear();
         const std::uint32_t stride = ring ? 2 : 1;

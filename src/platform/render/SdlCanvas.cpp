@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,28 +21,23 @@
 namespace hw {
 namespace {
 
-// Rounds to the nearest byte; plain arithmetic (no library call, no branch), as it runs for
-// every vertex. Gives what std::clamp would.
 inline Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f);
+    return Rgba8::Byte(v);
 }
 
-SDL_Color ToSdl(const Color& c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+SDL_Color ToSdl(const Rgba8& c) {
+    return {c.r, c.g, c.b, c.a};
 }
 
-// Writes v in SDL's form; its alpha byte.
-inline Uint8 Convert(const Vertex2D& v, SDL_Vertex& out) {
-    out.position.x = v.position.x;
-    out.position.y = v.position.y;
-    out.color.r = ToByte(v.color.r);
-    out.color.g = ToByte(v.color.g);
-    out.color.b = ToByte(v.color.b);
-    const Uint8 a = ToByte(v.color.a);
-    out.color.a = a;
-    out.tex_coord.x = v.uv.x;
-    out.tex_coord.y = v.uv.y;
-    return a;
+// The list's vertices are SDL's as they are: a batch copies them whole.
+static_assert(sizeof(Vertex2D) == sizeof(SDL_Vertex) &&
+              offsetof(Vertex2D, position) == offsetof(SDL_Vertex, position) &&
+              offsetof(Vertex2D, color) == offsetof(SDL_Vertex, color) &&
+              offsetof(Vertex2D, uv) == offsetof(SDL_Vertex, tex_coord));
+static_assert(std::is_trivially_copyable_v<Vertex2D>);
+
+inline void Copy(const Vertex2D& v, SDL_Vertex& out) {
+    std::memcpy(&out, &v, sizeof out);
 }
 
 struct TextureSlot {
@@ -183,7 +181,7 @@ struct SdlCanvas::Impl {
     bool Opaque(const DrawCommand& c) const {
         if (c.texture >= 0 || plain) return false;
         for (std::uint32_t k = 0; k < c.indexCount; ++k)
-            if (ToByte(list->vertices[list->indices[c.firstIndex + k]].color.a) != 255)
+            if (list->vertices[list->indices[c.firstIndex + k]].color.a != 255)
                 return false;
         return true;
     }
@@ -199,8 +197,6 @@ struct SdlCanvas::Impl {
         const bool inRange =
             std::all_of(first, first + n, [&](std::uint32_t i) { return i < vertexCount; });
         if (!inRange) return false;
-        // Fields written one by one and the alpha kept in a register: a whole SDL_Vertex built
-        // on the stack and copied costs a stalled load per vertex.
         Uint8 low = 255;
         if (!plain && !UprightRectangle(v, first, c.indexCount)) {
             // Every triangle its own corners: SDL's software renderer takes two triangles that
@@ -211,7 +207,9 @@ struct SdlCanvas::Impl {
             SDL_Vertex* out = made.data() + m0;
             int* outIdx = idx.data() + i0;
             for (std::size_t k = 0; k < n; ++k) {
-                low &= Convert(v[first[k]], out[k]);
+                const Vertex2D& src = v[first[k]];
+                low &= src.color.a;
+                Copy(src, out[k]);
                 outIdx[k] = static_cast<int>(m0 + k);
             }
             alpha = low;
@@ -219,9 +217,10 @@ struct SdlCanvas::Impl {
         }
         const auto [lo, hi] = std::minmax_element(first, first + n);
         const int base = static_cast<int>(m0) - static_cast<int>(*lo);
-        made.resize(m0 + (*hi - *lo) + 1);
-        SDL_Vertex* out = made.data() + m0;
-        for (std::uint32_t k = *lo; k <= *hi; ++k) low &= Convert(v[k], *out++);
+        const std::size_t span = *hi - *lo + 1;
+        made.resize(m0 + span);
+        std::memcpy(made.data() + m0, v + *lo, span * sizeof(SDL_Vertex));
+        for (std::uint32_t k = *lo; k <= *hi; ++k) low &= v[k].color.a;
         for (std::size_t k = 0; k < n; ++k) idx.push_back(base + static_cast<int>(first[k]));
         alpha = low;
         return true;

@@ -75,7 +75,7 @@ void DrawSolid(RenderContext& ctx, const Vec3* corners, int cornerCount, const S
     idx.clear();
     Vec2 screen[16];
     if (cornerCount > 16 || !ctx.ProjectAll(corners, cornerCount, screen)) return;
-    auto addPolygon = [&](const Vec2* p, int n, const Color& c) {
+    auto addPolygon = [&](const Vec2* p, int n, const Rgba8 c) {
         auto base = static_cast<std::uint32_t>(verts.size());
         for (int k = 0; k < n; ++k) verts.push_back({p[k], c, {0, 0}});
         ConvexTriangles(p, n, base, idx);

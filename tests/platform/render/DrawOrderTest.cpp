@@ -92,7 +92,7 @@ TEST_F(DrawOrderTest, BoxesThatTradePlacesTradeTheirOrderFromOneFrameToTheNext) 
         ASSERT_GT(it.commandCount, 0u);
         const DrawCommand& first = list.commands[it.firstCommand];
         EXPECT_TRUE(
-            SameHue(list.vertices[list.indices[first.firstIndex]].color, it.source->color()));
+            SameHue(list.vertices[list.indices[first.firstIndex]].color.ToColor(), it.source->color()));
     }
 }
 
@@ -333,14 +333,14 @@ TEST_F(DrawOrderTest, TintColourIsTheMaterialColourOfEveryVisual) {
         ASSERT_GE(rank, 0);
         const RenderItem& item = render_->items()[static_cast<std::size_t>(rank)];
         const DrawCommand& cmd = list.commands[item.firstCommand];
-        float maxGreen = 0;
+        int maxGreen = 0;
         for (std::uint32_t k = 0; k < cmd.indexCount; ++k) {
             const Vertex2D& v = list.vertices[list.indices[cmd.firstIndex + k]];
-            EXPECT_NEAR(v.color.r, 0, 1e-4);
-            EXPECT_NEAR(v.color.a, 0.5f, 1e-4);
-            maxGreen = std::max(maxGreen, v.color.g);
+            EXPECT_EQ(v.color.r, 0);
+            EXPECT_EQ(v.color.a, Rgba8::Byte(0.5f));
+            maxGreen = std::max<int>(maxGreen, v.color.g);
         }
-        EXPECT_NEAR(maxGreen, 1, 1e-4);  // the brightest face (or the flat colour) is the tint
+        EXPECT_EQ(maxGreen, 255);  // the brightest face (or the flat colour) is the tint
     }
 }
 

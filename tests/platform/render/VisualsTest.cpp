@@ -245,8 +245,8 @@ std::vector<float> AddedBy(const RenderSystem& render, const Renderer* r) {
             const DrawCommand& cmd = list.commands[it.firstCommand + c];
             for (std::uint32_t k = 0; k < cmd.indexCount; ++k) {
                 const Vertex2D& v = list.vertices[list.indices[cmd.firstIndex + k]];
-                out.insert(out.end(), {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b,
-                                       v.color.a});
+                const Color c = v.color.ToColor();
+                out.insert(out.end(), {v.position.x, v.position.y, c.r, c.g, c.b, c.a});
             }
         }
     }

@@ -79,8 +79,8 @@ TEST_F(Controls, HoverPressAndDisabledTints) {
     Step();
     EXPECT_EQ(button->currentState(), SelectionState::Disabled);
     DrawList list = Draw(canvas);
-    Color drawn = ColorOf(list, *Shapes(list)[0]);
-    EXPECT_LT(drawn.a, bg->color.a);  // visibly greyed out
+    const Rgba8 drawn = ColorOf(list, *Shapes(list)[0]);
+    EXPECT_LT(drawn.a, Rgba8(bg->color).a);  // visibly greyed out
 }
 
 TEST_F(Controls, NonInteractableGroupsStopButtonsBelowThem) {

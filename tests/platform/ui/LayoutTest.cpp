@@ -107,13 +107,13 @@ TEST_F(Layout, DrawsInTreeOrderWithGroupOpacityMasksAndFills) {
 
     auto order = [&] {
         DrawList list = Draw(canvas);
-        std::vector<Color> colors;
+        std::vector<Rgba8> colors;
         for (const DrawCommand* c : Shapes(list)) colors.push_back(ColorOf(list, *c));
         return colors;
     };
-    EXPECT_EQ(order(), (std::vector<Color>{a->color, child->color, b->color}));
+    EXPECT_EQ(order(), (std::vector<Rgba8>{a->color, child->color, b->color}));
     b->gameObject()->setSiblingIndex(0);
-    EXPECT_EQ(order(), (std::vector<Color>{b->color, a->color, child->color}));
+    EXPECT_EQ(order(), (std::vector<Rgba8>{b->color, a->color, child->color}));
 
     // Group opacity multiplies everything below it; a mask clips the children.
     a->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
@@ -121,9 +121,9 @@ TEST_F(Layout, DrawsInTreeOrderWithGroupOpacityMasksAndFills) {
     DrawList list = Draw(canvas);
     auto shapes = Shapes(list);
     ASSERT_EQ(shapes.size(), 3u);
-    EXPECT_FLOAT_EQ(ColorOf(list, *shapes[0]).a, 1);
-    EXPECT_FLOAT_EQ(ColorOf(list, *shapes[1]).a, 0.5f);
-    EXPECT_FLOAT_EQ(ColorOf(list, *shapes[2]).a, 0.5f);
+    EXPECT_EQ(ColorOf(list, *shapes[0]).a, 255);
+    EXPECT_EQ(ColorOf(list, *shapes[1]).a, Rgba8::Byte(0.5f));
+    EXPECT_EQ(ColorOf(list, *shapes[2]).a, Rgba8::Byte(0.5f));
     EXPECT_FALSE(shapes[1]->clip.enabled());
     ASSERT_TRUE(shapes[2]->clip.enabled());
     EXPECT_EQ(shapes[2]->clip.x, 440);

@@ -102,7 +102,7 @@ inline UiRect Bounds(const DrawList& list, const DrawCommand& cmd) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-inline Color ColorOf(const DrawList& list, const DrawCommand& cmd) {
+inline Rgba8 ColorOf(const DrawList& list, const DrawCommand& cmd) {
     return list.vertices[list.indices[cmd.firstIndex]].color;
 }
 
