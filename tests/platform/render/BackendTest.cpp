@@ -117,3 +117,30 @@ TEST_F(BackendTest, WithoutACameraOnlyTheInterfaceIsDrawn) {
     EXPECT_EQ(render_->drawList().commands.size(), 1u);
     EXPECT_EQ(render_->drawList().clearColor, render_->clearColorWithoutCamera);
 }
+
+TEST_F(BackendTest, ColoursReachThePixelsRoundedToTheNearestByte) {
+    struct Case {
+        Color color;
+        Rgba8 pixel;
+    };
+    // 0.3 × 255 = 76.5 and 0.5 × 255 = 127.5 round up; out-of-range channels are clamped.
+    const Case cases[] = {
+        {Color(0.3f, 0.5f, 1.0f), {77, 128, 255}},
+        {Color(-0.2f, 1.7f, 0.1f), {0, 255, 26}},
+        {Color(0.002f, 0.998f, 0.6f), {1, 254, 153}},
+    };
+    TestDrawer ui;
+    ui.add = [&](DrawList& list) {
+        for (int i = 0; i < 3; ++i)
+            list.AddRect(static_cast<float>(i) * 20, 0, 10, 10, cases[i].color,
+                         DrawPass::Interface, i);
+    };
+    Drawers::Add(&ui);
+    Render(true);
+    engine_->Step(1.0f / 60);
+    Drawers::Remove(&ui);
+    for (int i = 0; i < 3; ++i) {
+        const Rgba8 drawn = offscreen_->PixelAt(i * 20 + 5, 5);
+        EXPECT_EQ(drawn, cases[i].pixel) << "case " << i;
+    }
+}
