@@ -144,10 +144,13 @@ void UIDialogBattleResult::Reset(const BattleSnapshot& s) {
                 AddEntry(root, at ? at->Icon : SpriteAtlas::Get("People"),
                          std::to_string(s.casualties[t]), lost++, delay);
             }
-    // A raid costs the player no troops: its line under the list is the town's damage.
+    // A raid costs the player no troops: its line under the list is the town's damage, or, for
+    // a skip, why the whole loot on offer is gone.
     if (GameObject* g = goCasualtiesCaption.get()) g->SetActive(!s.raid);
     if (Text* t = textNoCasualties.get()) {
-        if (s.raid)
+        if (s.skipped)
+            t->setText(Localisation::GetString("battle_result_skipped"));
+        else if (s.raid)
             t->setText(Localisation::GetStringWithValues("battle_result_destroyed", s.percent));
         else
             t->setText(lost == 0 ? Localisation::GetString("battle_result_no_losses") : "");

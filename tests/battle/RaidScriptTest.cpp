@@ -117,9 +117,9 @@ shot artefacts/raid-02-running.png
         EXPECT_TRUE(!s.empty() && s[0] != '^') << "a text id without a text: " << s;
 }
 
-// The raid skipped: the result names the town's damage where an attack lists the troops lost,
-// without the attack's "troops lost" caption over it; the counters behind it show the loss the
-// result shows (the whole loot on offer), not what the raiders had taken until the skip.
+// The raid skipped: where an attack lists the troops lost the result says why the whole loot
+// on offer is gone, without the attack's "troops lost" caption over it; the counters behind it
+// show the loss the result shows, not what the raiders had taken until the skip.
 TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
     bool shown = false, caption = true;
     int stars = -1, slots = 0;
@@ -161,8 +161,8 @@ TEST_F(RaidScript, ASkippedRaidsResultSpeaksOfTheTownNotOfLostTroops) {
     EXPECT_EQ(stars, 0);
     EXPECT_EQ(slots, 3);
     EXPECT_FALSE(caption) << "a raid costs no troops; its caption would stand over the damage";
-    EXPECT_EQ(line, Localisation::GetStringWithValues("battle_result_destroyed", 70))
-        << "a skip gives its fixed outcome";
+    EXPECT_EQ(line, Localisation::GetString("battle_result_skipped"))
+        << "the skip's fixed loss is explained";
 }
 
 // The raid watched again from its result: the clock names the replay and, while the raid runs
