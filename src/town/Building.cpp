@@ -146,22 +146,25 @@ void Building::Init(int type, int level) {
     const int n = (type == kArmyCamp) ? (level == 0 ? 1 : level) : 1;
     const std::string path = "Prefabs/Building/" + bt->Name + "_" + std::to_string(n);
     const Quat modelTurn = math::Euler(0, -90, 0);
-    auto place = [&](const std::string& p) -> GameObject* {
-        const GameObject* tmpl = Resources::Load(p);
+    const GameObject* templates[3] = {};  // of the model and the wall connectors
+    auto place = [&](const std::string& p, const GameObject*& tmpl) -> GameObject* {
+        tmpl = Resources::Load(p);
         if (!tmpl) return nullptr;
         GameObject* g = GameObject::Instantiate(tmpl, gameObject());
         g->transform().setLocalPosition(Vec3(0));
         g->transform().setLocalRotation(modelTurn);
         return g;
     };
-    goCenter = place(path);
+    goCenter = place(path, templates[0]);
+    centerTemplate_ = templates[0];
+    centerTemplates_ = Resources::generation();
     ++BEGround::buildingsVersion;
     if (!goCenter) Log::Error("Building::Init: the model " + path + " is missing");
 
     // 3. Wall connectors.
     if (type == kWall) {
-        goXInc = place(path + "Side");
-        goZInc = place(path + "Side2");
+        goXInc = place(path + "Side", templates[1]);
+        goZInc = place(path + "Side2", templates[2]);
     }
 
     // 4. Footprint, markers and arrows.
@@ -232,6 +235,20 @@ void Building::Init(int type, int level) {
 
     // 14.
     defLayer = goCenter ? goCenter->layer() : 0;
+    // A building read from the town file takes the layers its first Update (later in this
+    // frame, before anything is drawn) would give it now, while its model is fresh in memory:
+    // by then the whole town has been made and the walk would read it all back from far away.
+    // A copy of a model drawn in the game layer has them already.
+    if (BEGround::scene && BEGround::scene->InLoading && CurrentScene() == SceneType::Town) {
+        bool asMade = look::StandsIn(templates[0], "game");
+        if (goXInc && goZInc)
+            asMade = asMade && look::StandsIn(templates[1], "game") &&
+                     look::StandsIn(templates[2], "game");
+        if (asMade)
+            lastLayer = defLayer;
+        else
+            setlayers(defLayer, "game");
+    }
 
     // 15. A wall's tap box is the post, not the whole tile.
     if (type == kWall && CurrentScene() == SceneType::Town && goCenter)
@@ -422,7 +439,10 @@ void Building::FitLabel() {
     // name, so a label with one keeps a wider gap.
     constexpr float kLabelHeight = 3.2f;
     const float gap = IsScenery() ? 0.5f : 0.9f;
-    const float top = look::ModelTop(goCenter.get(), transform().position().y);
+    const GameObject* tmpl =
+        centerTemplates_ == Resources::generation() ? centerTemplate_ : nullptr;
+    const float top = tmpl ? look::FreshModelTop(goCenter.get(), tmpl)
+                           : look::ModelTop(goCenter.get(), transform().position().y);
     const float drop = std::min(0.0f, top + gap - kLabelHeight);
     for (const char* group : {"Info", "Progress"})
         if (GameObject* g = label->FindChild(group))

@@ -3,6 +3,7 @@
 // grid, its model and markers, selection, wall connectors, scenery variant, and its element of
 // the town file. Jobs (upgrade, removal), production and training keep their state here too.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <pugixml.hpp>
@@ -188,6 +189,10 @@ class Building : public Component {
     void FitLabel();
     void PulseSelection();
     std::string sortingLayer_;
+    // The template the model was copied from, and the template cache's generation then: while
+    // it lasts, FitLabel's height is the one kept for the template.
+    const GameObject* centerTemplate_ = nullptr;
+    std::uint64_t centerTemplates_ = 0;
 };
 
 }  // namespace hw

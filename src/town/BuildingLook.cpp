@@ -1,10 +1,14 @@
 #include "town/BuildingLook.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/render/Prism.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShadedBox.h"
@@ -48,6 +52,21 @@ void SetSortingLayer(GameObject* root, const std::string& layer) {
         if (!r->isFlat()) r->sortingLayerName = layer;
 }
 
+bool StandsIn(const GameObject* tmpl, const std::string& layer) {
+    if (!tmpl) return false;
+    static std::uint64_t templates = 0;
+    static std::map<std::pair<const GameObject*, std::string>, bool> kept;
+    if (templates != Resources::generation()) {
+        kept.clear();
+        templates = Resources::generation();
+    }
+    auto [it, added] = kept.try_emplace({tmpl, layer}, true);
+    if (added)
+        for (const Renderer* r : tmpl->GetComponentsInChildren<Renderer>(true))
+            if (!r->isFlat() && r->sortingLayerName != layer) it->second = false;
+    return it->second;
+}
+
 float ModelTop(const GameObject* model, float baseY) {
     float top = 0;
     if (!model) return top;
@@ -59,6 +78,71 @@ float ModelTop(const GameObject* model, float baseY) {
         tops(*box, box->center, box->size.y);
     for (const Prism* roof : model->GetComponentsInChildren<Prism>())
         tops(*roof, roof->center, roof->size.y);
+    return top;
+}
+
+namespace {
+
+// One answer of FreshModelTop: the copy's own place and the parts that showed.
+struct KeptTop {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    std::vector<std::uint8_t> shown;  // activeSelf of every object below the copy, depth first
+    float top = 0;
+};
+
+struct KeptTops {
+    std::uint64_t templates = 0;  // Resources::generation() they were worked out in
+    std::unordered_map<const GameObject*, std::vector<KeptTop>> byTemplate;
+};
+
+// False when the objects below `copy` are not those below `tmpl` in number, place or number of
+// components; otherwise appends which of them show.
+bool AsTemplate(const GameObject& copy, const GameObject& tmpl, std::vector<std::uint8_t>& shown) {
+    if (copy.childCount() != tmpl.childCount()) return false;
+    for (int i = 0; i < copy.childCount(); ++i) {
+        const GameObject& c = *copy.child(i);
+        const GameObject& t = *tmpl.child(i);
+        const Transform &ct = c.transform(), &tt = t.transform();
+        if (c.isDestroying() || c.components().size() != t.components().size() ||
+            ct.localPosition() != tt.localPosition() || ct.localRotation() != tt.localRotation() ||
+            ct.localScale() != tt.localScale())
+            return false;
+        shown.push_back(c.activeSelf());
+        if (!AsTemplate(c, t, shown)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+float FreshModelTop(const GameObject* model, const GameObject* tmpl) {
+    if (!model || !tmpl || !model->parent()) return ModelTop(model, 0);
+    const Mat4& base = model->parent()->transform().localToWorldMatrix();
+    const float baseY = base[3][1];
+    // The height of every point below depends on the parent's vertical row alone: while it is
+    // (0 1 0 0) the tops come out the same to the bit wherever the parent stands.
+    const bool upright = base[0][1] == 0 && base[1][1] == 1 && base[2][1] == 0 && baseY == 0;
+    std::vector<std::uint8_t> shown;
+    shown.reserve(64);
+    if (!upright || !model->activeInHierarchy() ||
+        model->components().size() != tmpl->components().size() ||
+        !AsTemplate(*model, *tmpl, shown))
+        return ModelTop(model, baseY);
+    static KeptTops kept;
+    if (kept.templates != Resources::generation()) {
+        kept.byTemplate.clear();
+        kept.templates = Resources::generation();
+    }
+    const Transform& t = model->transform();
+    std::vector<KeptTop>& tops = kept.byTemplate[tmpl];
+    for (const KeptTop& k : tops)
+        if (k.position == t.localPosition() && k.rotation == t.localRotation() &&
+            k.scale == t.localScale() && k.shown == shown)
+            return k.top;
+    const float top = ModelTop(model, baseY);
+    tops.push_back({t.localPosition(), t.localRotation(), t.localScale(), std::move(shown), top});
     return top;
 }
 

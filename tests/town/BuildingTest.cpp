@@ -2,12 +2,16 @@
 // variants, layers while another building is selected, and loading onto a taken spot.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "battle/BEUnit.h"
 #include "battle/BEUnitManager.h"
 #include "grid/BEGround.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/render/TextLabel3D.h"
 #include "support/TownFixture.h"
+#include "town/BuildingLook.h"
 
 using namespace hw;
 
@@ -149,6 +153,64 @@ TEST_F(BuildingTest, WhileOneIsSelectedTheOthersAreDrawnBeneathIt) {
     Ground().BuildingSelect(vault);
     Step();
     EXPECT_EQ(hall->goCenter->layer(), hall->defLayer);
+}
+
+// The label's height over a model is kept per template and parts shown; what is kept must be
+// what working it out gives, for every model and level, and a model that no longer looks like
+// its template is worked out afresh.
+TEST_F(BuildingTest, AModelsKeptHeightIsTheOneWorkedOut) {
+    // All on one spot: each is looked at as it is made, not where it lands.
+    auto make = [&](int type, int level) { return Place(type, level, {20, 20}); };
+    auto templateOf = [](Building* b) {
+        const int n = b->Type == 8 ? b->Level : 1;
+        return Resources::Load("Prefabs/Building/" + b->bt->Name + "_" + std::to_string(n));
+    };
+    for (int type = 0; type < TBDatabase::GetBuildingCount(); ++type) {
+        BuildingType* bt = TBDatabase::GetBuildingType(type);
+        for (int level = 1; level <= static_cast<int>(bt->Defs.size()); ++level)
+            for (int copy = 0; copy < 2; ++copy) {
+                Building* b = make(type, level);
+                ASSERT_TRUE(b && b->goCenter) << bt->Name << " " << level;
+                EXPECT_EQ(look::FreshModelTop(b->goCenter.get(), templateOf(b)),
+                          look::ModelTop(b->goCenter.get(), 0))
+                    << bt->Name << " " << level << " copy " << copy;
+                Ground().BuildingDelete(b);
+            }
+    }
+    Building* first = make(5, 1);
+    Building* second = make(5, 1);
+    const float kept = look::FreshModelTop(second->goCenter.get(), templateOf(second));
+    ASSERT_EQ(kept, look::FreshModelTop(first->goCenter.get(), templateOf(first)));
+    ASSERT_GT(kept, 0);
+    struct Change {
+        const char* what;
+        std::function<void(GameObject&)> apply;
+        bool newHeight = true;  // the model reaches another height than its template
+    };
+    const Change changes[] = {
+        {"its level markers hidden", [](GameObject& m) { m.FindChild("ups")->SetActive(false); }},
+        {"its body stretched",
+         [](GameObject& m) { m.FindChild("Body")->transform().setLocalScale(Vec3(1, 3, 1)); }},
+        {"the building lifted",
+         [](GameObject& m) { m.parent()->transform().setLocalPosition(Vec3(0, 2, 0)); }, false},
+        {"the building tilted",
+         [](GameObject& m) { m.parent()->transform().setLocalEulerAngles(Vec3(20, 0, 0)); }},
+    };
+    for (const Change& change : changes) {
+        Building* b = make(5, 1);
+        change.apply(*b->goCenter);
+        const float baseY = b->transform().position().y;
+        EXPECT_EQ(look::FreshModelTop(b->goCenter.get(), templateOf(b)),
+                  look::ModelTop(b->goCenter.get(), baseY))
+            << change.what;
+        if (change.newHeight) {
+            EXPECT_NE(look::ModelTop(b->goCenter.get(), baseY), kept) << change.what;
+        }
+    }
+    // A template read again after the cache was cleared is another template.
+    Resources::ClearCache();
+    Building* again = make(5, 1);
+    EXPECT_EQ(look::FreshModelTop(again->goCenter.get(), templateOf(again)), kept);
 }
 
 TEST_F(BuildingTest, SelectingADefenceShowsItsRange) {

@@ -162,6 +162,17 @@ const GameObject* Resources::Load(const std::string& path) {
     return raw;
 }
 
-void Resources::ClearCache() { Cache().clear(); }
+namespace {
+std::uint64_t generation_ = 0;
+}  // namespace
+
+void Resources::ClearCache() {
+    Cache().clear();
+    ++generation_;
+}
+
+std::uint64_t Resources::generation() {
+    return generation_;
+}
 
 }  // namespace hw

@@ -10,6 +10,7 @@
 //     <Object name="ups">…</Object>
 //     <Include path="Prefabs/Building/Parts/Flag" name="Flag"/>
 //   </Object>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ public:
     static std::unique_ptr<GameObject> BuildFromXml(const std::string& xml, const std::string& where);
     static std::optional<std::string> LoadText(const std::string& path);
     static void ClearCache();
+    // Goes up whenever the cache is cleared: what is kept by a template's address holds only
+    // while this stays the same (a later template may get the same address).
+    static std::uint64_t generation();
 };
 
 }  // namespace hw
