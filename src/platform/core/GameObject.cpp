@@ -199,7 +199,14 @@ void GameObject::setSiblingIndex(int index) {
 
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* g = this;
-    for (std::string_view part : SplitPath(path)) {
+    // Part by part as the path is read, with no list of its parts: objects look up their own
+    // parts by path all the time, a town's buildings each a dozen as they are made.
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        const std::string_view part = path.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty()) continue;
         const GameObject* next = nullptr;
         for (auto& c : g->children_)
             if (c->name_ == part && !c->destroying_) {
