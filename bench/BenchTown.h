@@ -83,6 +83,11 @@ class BenchTown {
     }
 
     void Step() { engine_->Step(kFrame); }
+    // The next frame, after `seconds` with the game closed.
+    void CatchUp(double seconds) {
+        BETime::timeAfterLastRun = seconds;
+        Step();
+    }
     // Ends the program (its scene and statics); Start() begins another.
     void Stop() {
         if (engine_) {
@@ -102,6 +107,14 @@ class BenchTown {
     SceneTown& town() { return *town_; }
     const std::string& folder() const { return folder_; }
     std::string ConfigPath() const { return Files::Join(folder_, "Config.xml"); }
+    // The housing space the camps' troops take.
+    int troops() const {
+        int n = 0;
+        if (BEGround::instance)
+            for (Building* b : BEGround::instance->AllBuildings())
+                n += b->GetUnitHousingSpaceTotal();
+        return n;
+    }
     int buildings() const {
         return BEGround::instance ? static_cast<int>(BEGround::instance->AllBuildings().size()) : 0;
     }

@@ -8,8 +8,9 @@
 //                           SDL calls into the same target; the pictures must be equal
 //   BM_TownCatchUp30Days    the frame that brings in 30 days of closed game (upgrades end,
 //                           producers fill, troops train until the camps are full, with the
-//                           saves that asks for), display on, no pixels     vs
-//   BM_TownFrameWithDisplay one ordinary frame of the same town, display on, no pixels
+//                           save that asks for), display on, no pixels     vs
+//   BM_TownFrameWithDisplay one ordinary frame of the town that catch-up leaves, display on,
+//                           no pixels
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -93,11 +94,19 @@ void BM_TownFrameVersusPlainSdl(benchmark::State& state) {
 }
 BENCHMARK(BM_TownFrameVersusPlainSdl)->Unit(benchmark::kMillisecond);
 
+// The frame the catch-up is measured against is an ordinary frame of the town the player has
+// once caught up: the same buildings and the same 150 trained troops. (The largest town's camps
+// hold a mix of troop types, a third of the figures, so its frame draws much less than this
+// town does on any frame.) The town is read back from the file the catch-up saved, so its
+// troops stand in their camps as on every frame after their walk there.
 void BM_TownFrameWithDisplay(benchmark::State& state) {
-    BenchTown town({.display = true, .pixels = false});
+    BenchTown town({.display = true, .pixels = false, .jobs = true});
+    town.CatchUp(kThirtyDays);
+    town.Start();
     town.Step();
     for (auto _ : state) town.Step();
     state.counters["buildings"] = town.buildings();
+    state.counters["troops"] = town.troops();
 }
 BENCHMARK(BM_TownFrameWithDisplay)->Unit(benchmark::kMicrosecond);
 
@@ -109,17 +118,13 @@ void BM_TownCatchUp30Days(benchmark::State& state) {
         // The same town again, loaded; its jobs run on from the file.
         town.town().WriteToSave(saved);
         town.Start();
-        BETime::timeAfterLastRun = kThirtyDays;
         state.ResumeTiming();
-        town.Step();
+        town.CatchUp(kThirtyDays);
     }
     // What the frame did: no upgrade left running, the camps full.
-    int troops = 0, upgrading = 0;
-    for (Building* b : BEGround::instance->AllBuildings()) {
-        troops += b->GetUnitHousingSpaceTotal();
-        upgrading += b->InUpgrade ? 1 : 0;
-    }
-    state.counters["troops"] = troops;
+    int upgrading = 0;
+    for (Building* b : BEGround::instance->AllBuildings()) upgrading += b->InUpgrade ? 1 : 0;
+    state.counters["troops"] = town.troops();
     state.counters["upgrading"] = upgrading;
 }
 BENCHMARK(BM_TownCatchUp30Days)->Unit(benchmark::kMillisecond)->Iterations(10);
