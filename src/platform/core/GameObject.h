@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -94,14 +95,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroying_) out.push_back(t);
         return out;
     }
     template <class T>
@@ -135,11 +136,11 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_ && scene_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->destroying_) out.push_back(t);
         for (auto& ch : children_) ch->CollectInChildren(out, includeInactive);
     }
 
-    void EnterScene(Scene* scene);            // registers the tree and runs Awake/OnEnable
+    void EnterScene(Scene* scene);  // registers the tree and runs Awake/OnEnable
     void UpdateActiveInHierarchy(bool parentActive);
     void MarkDestroying();
     std::unique_ptr<GameObject> DetachFromParent();
@@ -161,6 +162,8 @@ private:
 };
 
 // Convenience: the object a Ref or pointer points to is alive and not being destroyed.
-inline bool IsAlive(const GameObject* go) { return go && !go->isDestroying(); }
+inline bool IsAlive(const GameObject* go) {
+    return go && !go->isDestroying();
+}
 
 }  // namespace hw
