@@ -468,10 +468,13 @@ int Building::GetUnitCount(int unitType) const {
 }
 
 int Building::GetUnitHousingSpaceTotal() const {
+    // Asked for every camp each time a troop finishes training: the types the camp does not
+    // hold are not looked up.
     int total = 0;
     for (std::size_t t = 0; t < Units.size(); ++t)
-        if (ArmyType* at = TBDatabase::GetArmyType(static_cast<int>(t)))
-            total += Units[t] * at->HousingSpace;
+        if (Units[t] != 0)
+            if (ArmyType* at = TBDatabase::GetArmyType(static_cast<int>(t)))
+                total += Units[t] * at->HousingSpace;
     return total;
 }
 
