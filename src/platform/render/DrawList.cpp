@@ -11,11 +11,8 @@ void ConvexTriangles(const Vec2* p, int count, std::uint32_t base,
     if (count == 4) {
         // Either diagonal gives the same total box for a parallelogram (box faces, ground
         // cells), so a quad keeps the plain split.
-        const std::size_t at = out.size();
-        out.resize(at + 6);
-        std::uint32_t* o = out.data() + at;
-        o[0] = base, o[1] = base + 1, o[2] = base + 2, o[3] = base, o[4] = base + 2,
-        o[5] = base + 3;
+        const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        out.insert(out.end(), quad, quad + 6);
         return;
     }
     float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
@@ -81,9 +78,11 @@ void DrawList::AddTriangles(const Vertex2D* verts, int vertexCount, const std::u
     cmd.firstIndex = static_cast<std::uint32_t>(indices.size());
     cmd.indexCount = static_cast<std::uint32_t>(indexCount);
     cmd.clip = clip;
+    // Copied, then moved by `base`: resizing first would fill the new indices with zeros.
     const std::size_t at = indices.size();
-    indices.resize(at + static_cast<std::size_t>(indexCount));
-    for (int i = 0; i < indexCount; ++i) indices[at + static_cast<std::size_t>(i)] = base + idx[i];
+    indices.insert(indices.end(), idx, idx + indexCount);
+    std::uint32_t* out = indices.data() + at;
+    for (int i = 0; i < indexCount; ++i) out[i] += base;
     commands.push_back(cmd);
 }
 

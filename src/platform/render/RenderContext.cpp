@@ -15,9 +15,11 @@ RenderContext::RenderContext(const CameraView& view, DrawList& list, RenderMemor
     // A new frame empties the table without touching it.
     if (++memory_->frame == 0) {
         std::fill(memory_->groups.begin(), memory_->groups.end(), RenderMemory::Slot{});
+        std::fill(memory_->alike.begin(), memory_->alike.end(), RenderMemory::Alike{});
         memory_->frame = 1;
     }
     memory_->groupCount = 0;
+    memory_->alikeCount = 0;
     EnterSortingGroups();
 }
 
@@ -29,34 +31,37 @@ void RenderContext::Reset() {
     memory_->groups.clear();
     memory_->groupCount = 0;
     EnterSortingGroups();
-    alike_.clear();
-    alikeCount_ = 0;
+    memory_->alike.clear();
+    memory_->alikeCount = 0;
 }
 
 const void* RenderContext::FindAlike(std::uint64_t key) const {
-    if (alike_.empty() || key == 0) return nullptr;
-    const std::size_t mask = alike_.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(key >> 20) & mask; alike_[i].first;
+    const auto& table = memory_->alike;
+    if (table.empty() || key == 0) return nullptr;
+    const std::uint32_t frame = memory_->frame;
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(key >> 20) & mask; table[i].frame == frame;
          i = (i + 1) & mask)
-        if (alike_[i].first == key) return alike_[i].second;
+        if (table[i].key == key) return table[i].shape;
     return nullptr;
 }
 
 void RenderContext::KeepAlike(std::uint64_t key, const void* shape) {
     if (key == 0) return;
-    if (alikeCount_ * 2 >= alike_.size()) {
-        std::vector<std::pair<std::uint64_t, const void*>> old(
-            std::max<std::size_t>(256, alike_.size() * 2));
-        old.swap(alike_);
-        alikeCount_ = 0;
-        for (const auto& [k, v] : old)
-            if (k) KeepAlike(k, v);
+    auto& table = memory_->alike;
+    const std::uint32_t frame = memory_->frame;
+    if (memory_->alikeCount * 2 >= table.size()) {
+        std::vector<RenderMemory::Alike> old(std::max<std::size_t>(256, table.size() * 2));
+        old.swap(table);
+        memory_->alikeCount = 0;
+        for (const RenderMemory::Alike& a : old)
+            if (a.frame == frame) KeepAlike(a.key, a.shape);
     }
-    const std::size_t mask = alike_.size() - 1;
+    const std::size_t mask = table.size() - 1;
     std::size_t i = static_cast<std::size_t>(key >> 20) & mask;
-    while (alike_[i].first && alike_[i].first != key) i = (i + 1) & mask;
-    if (!alike_[i].first) ++alikeCount_;
-    alike_[i] = {key, shape};
+    while (table[i].frame == frame && table[i].key != key) i = (i + 1) & mask;
+    if (table[i].frame != frame) ++memory_->alikeCount;
+    table[i] = {key, frame, shape};
 }
 
 void RenderContext::EnterSortingGroups() {
@@ -160,6 +165,17 @@ void RenderContext::AddTriangles(const Vertex2D* v, int count, const std::uint32
         return;
     }
     list_.AddTriangles(v, count, idx, indexCount, texture, DrawPass::World, 0);
+    memory_->items.back().commandCount += 1;
+}
+
+void RenderContext::AddTrianglesAgain(const Vertex2D* v, int count, const std::uint32_t* idx,
+                                      int indexCount, bool culled) {
+    if (!open_ || count <= 0 || indexCount <= 0) return;
+    if (culled) {
+        ++culled_;
+        return;
+    }
+    list_.AddTriangles(v, count, idx, indexCount, -1, DrawPass::World, 0);
     memory_->items.back().commandCount += 1;
 }
 

@@ -47,6 +47,15 @@ struct RenderMemory {
     };
     std::vector<Slot> groups;
     std::size_t groupCount = 0;
+    // Shapes worked out this frame by their inputs' hash (see FindAlike), the same way: the
+    // table keeps its size, so a frame in which every box is new does not grow it step by step.
+    struct Alike {
+        std::uint64_t key = 0;
+        std::uint32_t frame = 0;
+        const void* shape = nullptr;
+    };
+    std::vector<Alike> alike;
+    std::size_t alikeCount = 0;
     std::uint32_t frame = 0;
 };
 
@@ -71,6 +80,10 @@ class RenderContext {
     // Screen-space triangles of the current item; dropped when wholly off screen.
     void AddTriangles(const Vertex2D* v, int count, const std::uint32_t* idx, int indexCount,
                       int texture = -1);
+    // The same triangles as a visual added under this view before: `culled` is what the
+    // off-screen test found then (it would find the same again).
+    void AddTrianglesAgain(const Vertex2D* v, int count, const std::uint32_t* idx,
+                           int indexCount, bool culled);
     void AddText(TextRun run);
     // A screen-space segment `width` pixels wide; the backend draws it with a primitive whose
     // cost follows its pixels (a quad's would follow its bounding box).
@@ -115,8 +128,6 @@ class RenderContext {
     void EnterSortingGroups();
     RenderMemory own_;
     RenderMemory* memory_;
-    std::vector<std::pair<std::uint64_t, const void*>> alike_;  // open addressing; key 0 is free
-    std::size_t alikeCount_ = 0;
     const CameraView& view_;
     DrawList& list_;
     bool open_ = false;

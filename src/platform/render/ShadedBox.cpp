@@ -26,13 +26,13 @@ void ShadedBox::Render(RenderContext& ctx) {
     const std::uint64_t stamp = ctx.viewStamp();
     auto addAgain = [&] {
         ctx.BeginItem(*this, d.pivot);
-        if (!d.idx.empty())
-            ctx.AddTriangles(d.verts.data(), static_cast<int>(d.verts.size()), d.idx.data(),
-                             static_cast<int>(d.idx.size()));
+        if (!d.shape.empty())
+            ctx.AddTrianglesAgain(d.shape.vertices(), static_cast<int>(d.shape.vertexCount()),
+                                  d.shape.indices(), static_cast<int>(d.shape.indexCount()),
+                                  d.culled);
     };
     if (d.Matches(stamp, m, *this)) return addAgain();
-    auto remember = [&](const Vec3& pivot, const std::vector<Vertex2D>& verts,
-                        const std::vector<std::uint32_t>& idx) {
+    auto remember = [&](const Vec3& pivot) {
         d.viewStamp = stamp;
         d.matrix = m;
         d.size = size;
@@ -40,15 +40,15 @@ void ShadedBox::Render(RenderContext& ctx) {
         d.color = material.color;
         d.edges = edges;
         d.pivot = pivot;
-        d.verts = verts;
-        d.idx = idx;
     };
     // A box alike in every input to one drawn before it this frame adds what that one added.
     const std::uint64_t key = stamp != 0 ? InputKey(m) : 0;
     if (const auto* other = static_cast<const ShadedBox*>(ctx.FindAlike(key));
         other && other->drawn_.Matches(stamp, m, *this)) {
         const Drawn& o = other->drawn_;
-        remember(o.pivot, o.verts, o.idx);
+        remember(o.pivot);
+        d.shape = o.shape;
+        d.culled = o.culled;
         return addAgain();
     }
     Vec3 half = size * 0.5f;
@@ -61,9 +61,13 @@ void ShadedBox::Render(RenderContext& ctx) {
     Vec3 pivot = Vec3(m * Vec4(center, 1));
     Vec3 inside = Vec3(m * Vec4(center + Vec3(0, size.y * 0.5f, 0), 1));
     ctx.BeginItem(*this, pivot);
+    const int culledBefore = ctx.culled();
     DrawSolid(ctx, corners, 8, kBoxFaces, 6, inside, material.color,
               edges ? EdgeColor(material.color) : Color::Clear());
-    remember(pivot, ctx.scratchVerts, ctx.scratchIdx);
+    remember(pivot);
+    d.shape.Keep(ctx.scratchVerts.data(), static_cast<std::uint32_t>(ctx.scratchVerts.size()),
+                 ctx.scratchIdx.data(), static_cast<std::uint32_t>(ctx.scratchIdx.size()));
+    d.culled = ctx.culled() != culledBefore;
     ctx.KeepAlike(key, this);
 }
 

@@ -3,9 +3,9 @@
 // shows are lit differently, top brightest. Template fields: size="2 1 2" color="#b03030"
 // center="0 0 0" edges="true".
 #include <cstdint>
-#include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/KeptShape.h"
 #include "platform/render/Renderer.h"
 
 namespace hw {
@@ -31,8 +31,8 @@ class ShadedBox : public Renderer {
         Color color;
         bool edges = false;
         Vec3 pivot{0};
-        std::vector<Vertex2D> verts;
-        std::vector<std::uint32_t> idx;
+        KeptShape shape;
+        bool culled = false;  // wholly off screen then, and so now
         // Whether this was worked out for the box as it is now, under the view of `stamp`.
         bool Matches(std::uint64_t stamp, const Mat4& m, const ShadedBox& box) const;
         Drawn() = default;

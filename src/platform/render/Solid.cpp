@@ -22,7 +22,7 @@ int Inset(const Vec2* in, int n, float by, Vec2* out) {
     }
     float side = area >= 0 ? 1.0f : -1.0f;
     // Each side's inward normal once; a corner takes those of the two sides it joins.
-    Vec2 normal[16]{};
+    Vec2 normal[16];
     for (int i = 0; i < n; ++i) {
         Vec2 d = in[i + 1 < n ? i + 1 : 0] - in[i];
         float l = glm::length(d);

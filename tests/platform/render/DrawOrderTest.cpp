@@ -309,6 +309,10 @@ TEST_F(DrawOrderTest, HiddenDisabledAndMaskedVisualsAreNotDrawn) {
     engine_->Step(1.0f / 60);
     EXPECT_GE(RankOf(inactive), 0);
     EXPECT_GE(RankOf(masked), 0);
+    // Under an unchanged view a box adds what it added before, and one off screen stays out.
+    EXPECT_GE(RankOf(shown), 0);
+    EXPECT_EQ(RankOf(offScreen), -1);
+    EXPECT_GE(render_->stats().culled, 1);
 }
 
 TEST_F(DrawOrderTest, TintColourIsTheMaterialColourOfEveryVisual) {
