@@ -1,11 +1,12 @@
 // The largest battle fields at the fixed step of 0.02 s, without drawing: a raid of 37 raiders
 // and an attack-sized field of 180 troops against a town-hall-6 town (36 buildings, 150 walls,
 // 8 turrets), with cannonballs, arrows, flames, beams, bombs, fireballs and missiles in flight.
-// Each is set against a bare Box2D step of the same world (the baseline, in the same run), and
-// reports how many times faster than real time it runs and the peak memory of the process.
+// Each is set against Box2D's own steps of the same battle (the baseline, in the same run: the
+// same bodies in the same states, step by step), and reports how many times faster than real
+// time it runs and the peak memory of the process.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,9 +73,25 @@ std::string HallSixTown() {
     return s.str();
 }
 
+// The battle's physics world, keeping the time its Box2D steps take apart from the rest.
+class TimedPhysicsWorld : public PhysicsWorld {
+  public:
+    bool timing = false;  // off in BattleStep: its clock reads are not the battle's work
+    double box2dSeconds = 0;
+
+  protected:
+    void StepBox2D(float dt) override {
+        if (!timing) return PhysicsWorld::StepBox2D(dt);
+        const auto start = std::chrono::steady_clock::now();
+        PhysicsWorld::StepBox2D(dt);
+        box2dSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
 struct Field {
     std::unique_ptr<Engine> engine;
-    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<TimedPhysicsWorld> physics;
     SceneBattle* battle = nullptr;
     std::vector<Vec3> unitPositions;
     std::vector<std::pair<Vec3, Vec3>> boxes;  // centre, size of every building collider
@@ -109,7 +126,7 @@ std::unique_ptr<Field> MakeField(int troops) {
     Random::InitState(1);
     auto f = std::make_unique<Field>();
     f->engine = std::make_unique<Engine>();
-    f->physics = std::make_unique<PhysicsWorld>();
+    f->physics = std::make_unique<TimedPhysicsWorld>();
     f->engine->AddSystem(f->physics.get());
     BattleSceneOptions o;
     o.display = false;
@@ -129,39 +146,58 @@ std::unique_ptr<Field> MakeField(int troops) {
     return f;
 }
 
+// One measured step of the battle. Kept out of line so that an instruction count can be
+// limited to it (callgrind --toggle-collect='*PlayStep*').
+[[gnu::noinline]] void PlayStep(Field& f, std::int64_t n) {
+    // A missile from the sky every second, so every shot kind is in flight.
+    if (n % 50 == 0) f.battle->MissleFire(Vec3(0, 0, 0), f.battle->prefSmallMissle);
+    f.engine->Step(0.02f);
+}
+
+// The battle's state at the end, in two exact halves: a faster step must not change it.
+void ReportHash(benchmark::State& state, Field& f) {
+    const std::uint64_t hash = BattleStateHash(*f.battle);
+    state.counters["hash_hi"] = static_cast<double>(hash >> 32);
+    state.counters["hash_lo"] = static_cast<double>(hash & 0xffffffffu);
+}
+
 void BattleStep(benchmark::State& state) {
     const int troops = static_cast<int>(state.range(0));
     auto f = MakeField(troops);
     std::int64_t n = 0;
-    for (auto _ : state) {
-        // A missile from the sky every second, so every shot kind is in flight.
-        if (n % 50 == 0) f->battle->MissleFire(Vec3(0, 0, 0), f->battle->prefSmallMissle);
-        f->engine->Step(0.02f);
-        ++n;
-    }
+    for (auto _ : state) PlayStep(*f, n++);
     state.counters["alive_at_end"] = BEUnitManager::instance->GetLiveUnitCount();
     // Battle seconds played per second of the machine's time.
     state.counters["x_real_time"] =
         benchmark::Counter(0.02 * static_cast<double>(n), benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = PeakMegabytes();
-    // The battle's state at the end, in two exact halves: a faster step must not change it.
-    const std::uint64_t hash = BattleStateHash(*f->battle);
-    state.counters["hash_hi"] = static_cast<double>(hash >> 32);
-    state.counters["hash_lo"] = static_cast<double>(hash & 0xffffffffu);
+    ReportHash(state, *f);
 }
 
-// The baseline: the field's own Box2D world, with the same bodies in the same state, stepped
-// bare (no game logic, no transforms written back).
+// The baseline: the same battle played the same way, timing only Box2D's own step of its
+// world, so Box2D sees the same bodies with the same velocities and contacts as inside the
+// battle (a world stepped bare from one moment keeps the troops' last velocities and piles
+// them into each other, which is other work). Its time is wall time, like BattleStep's Time.
 void RawBox2DStep(benchmark::State& state) {
     auto f = MakeField(static_cast<int>(state.range(0)));
-    b2World* world = f->physics->box2d();
-    world->SetContinuousPhysics(f->physics->continuous);
-    state.counters["bodies"] = world->GetBodyCount();
-    for (auto _ : state) world->Step(0.02f, 8, 3);
+    state.counters["bodies"] = f->physics->bodyCount();
+    f->physics->timing = true;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        f->physics->box2dSeconds = 0;
+        PlayStep(*f, n++);
+        state.SetIterationTime(f->physics->box2dSeconds);
+    }
+    ReportHash(state, *f);
 }
 
 }  // namespace
 
 // 37 raiders: the largest raid (town-hall 6); 180 troops: the largest attack field.
 BENCHMARK(BattleStep)->Arg(37)->Arg(180)->Iterations(1500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawBox2DStep)->Arg(37)->Arg(180)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawBox2DStep)
+    ->Arg(37)
+    ->Arg(180)
+    ->Iterations(1500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

@@ -487,11 +487,15 @@ void PhysicsWorld::OnFixedStep(float dt) {
     Simulate(dt);
 }
 
+void PhysicsWorld::StepBox2D(float dt) {
+    world_->Step(dt, 8, 3);
+}
+
 void PhysicsWorld::Simulate(float dt) {
     if (g_current != this) return;
     Sync();
     world_->SetContinuousPhysics(continuous);
-    if (dt > 0) world_->Step(dt, 8, 3);
+    if (dt > 0) StepBox2D(dt);
 
     // Moving bodies drive their objects' x and z; the height stays the game's.
     for (Rigidbody* rb : R().bodies) {

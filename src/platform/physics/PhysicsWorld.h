@@ -53,6 +53,10 @@ class PhysicsWorld : public EngineSystem {
     // Enabled components, for queries that do not need Box2D.
     static const std::vector<Collider*>& colliders();
 
+  protected:
+    // Box2D's own step of the world, alone (a benchmark times it apart from the rest).
+    virtual void StepBox2D(float dt);
+
   private:
     friend class Collider;
     friend class Rigidbody;
