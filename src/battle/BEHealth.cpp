@@ -81,7 +81,8 @@ void BEHealth::ShowBar(bool show) {
 }
 
 void BEHealth::Update() {
-    if (UIShowPeriod <= 0) return;
+    // Nothing to count down until the next hit, which wakes it.
+    if (UIShowPeriod <= 0) return SetIdleIn(FramePhase::Update, true);
     UIShowPeriod -= Time::deltaTime();
     // A damaged building keeps its bar, so a glance shows what the raiders have hurt.
     if (UIShowPeriod <= 0 && keepBarWhileDamaged && health < maxHealth && !dead) {
@@ -104,6 +105,7 @@ void BEHealth::OnDamage(float amount, Vec3 fromDirection) {
     if (!std::isfinite(amount)) return;
     if (invincible || amount <= 0 || dead) return;
     UIShowPeriod = kShowPeriod;
+    SetIdleIn(FramePhase::Update, false);
     if (started_) ShowBar(true);
 
     if (shield > 0.01f) {

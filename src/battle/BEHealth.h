@@ -34,7 +34,7 @@ class BEHealth : public Component {
     float damageEffectCenterYOffset = 0;
     float colliderRadiusHeuristic = 1;
     std::string effectDead;  // effect created at death
-    float UIShowPeriod = 0;  // seconds the bar stays up after a hit
+    float UIShowPeriod = 0;  // seconds the bar stays up after a hit (set through OnDamage)
     std::string DestroyEffect = "Prefabs/Battle/Effects/Explosion";  // pooled effect at death
     float barHeight = 1.5f;            // where the bar floats above the object
     bool keepBarWhileDamaged = false;  // buildings: the bar stays up until they fall

@@ -16,6 +16,7 @@ void ComponentLifecycle::Activate(Component* c) {
     }
     if (c->enabled_ && !c->onEnableCalled_ && go->activeInHierarchy() && !c->destroying_) {
         c->onEnableCalled_ = true;
+        go->scene()->NoteWalkable(c);
         c->OnEnable();
     }
 }
@@ -23,6 +24,7 @@ void ComponentLifecycle::Activate(Component* c) {
 void ComponentLifecycle::Deactivate(Component* c) {
     if (!c->onEnableCalled_) return;
     c->onEnableCalled_ = false;
+    if (c->owner_ && c->owner_->scene()) c->owner_->scene()->NoteWalkable(c);
     c->OnDisable();
     if (Engine* e = Engine::current()) e->scheduler().StopAll(c);
 }
@@ -54,6 +56,13 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::LeavePhase(FramePhase p) {
     hooks_ &= ~HookBit(p);
     if (owner_ && owner_->scene()) owner_->scene()->LeavePhase(this, p);
+}
+
+void Component::SetIdleIn(FramePhase p, bool idle) {
+    const unsigned bit = HookBit(p);
+    if (((idle_ & bit) != 0) == idle) return;
+    idle_ = idle ? idle_ | bit : idle_ & ~bit;
+    if (owner_ && owner_->scene()) owner_->scene()->NoteWalkable(this);
 }
 
 void Component::setEnabled(bool e) {

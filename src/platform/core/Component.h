@@ -45,6 +45,9 @@ class Component : public Object {
     // Takes this component out of a frame phase for the rest of its life in the scene: its
     // hook there only serves another kind of scene, so walking it each frame is wasted.
     void LeavePhase(FramePhase p);
+    // Keeps this component's place in a phase's walk but skips it there until it is made busy
+    // again: for a hook that has nothing to do most of the time (a health bar not shown).
+    void SetIdleIn(FramePhase p, bool idle);
 
     // Lifecycle hooks.
     virtual void Awake() {}
@@ -90,6 +93,7 @@ class Component : public Object {
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
     unsigned hooks_ = 0;  // taken when the component enters the scene
+    unsigned idle_ = 0;   // HookBits of the phases it is idle in
     std::size_t sceneIndex_ = static_cast<std::size_t>(-1);
     // Place in each of the scene's phase lists (none: not in it).
     std::array<std::size_t, static_cast<std::size_t>(FramePhase::Count)> phaseIndex_ = [] {

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Lifecycle.h"
@@ -50,7 +51,32 @@ void Scene::Register(Component* c) {
         if (lists & HookBit(static_cast<FramePhase>(p))) {
             c->phaseIndex_[p] = phases_[p].size();
             phases_[p].push_back(c);
+            SetOn(p, c->phaseIndex_[p], Walkable(c, p));
         }
+}
+
+bool Scene::Walkable(const Component* c, std::size_t phase) {
+    return c->onEnableCalled_ && !c->destroying_ &&
+           !(c->idle_ & HookBit(static_cast<FramePhase>(phase)));
+}
+
+void Scene::SetOn(std::size_t phase, std::size_t at, bool on) {
+    std::vector<std::uint64_t>& bits = on_[phase];
+    if (at / 64 >= bits.size()) bits.resize(at / 64 + 1, 0);
+    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+    if (on) {
+        bits[at / 64] |= bit;
+        ++turnedOn_;
+    } else {
+        bits[at / 64] &= ~bit;
+    }
+}
+
+void Scene::NoteWalkable(Component* c) {
+    for (std::size_t p = 0; p < phases_.size(); ++p) {
+        const std::size_t at = c->phaseIndex_[p];
+        if (at < phases_[p].size() && phases_[p][at] == c) SetOn(p, at, Walkable(c, p));
+    }
 }
 
 void Scene::Unregister(Component* c) {
@@ -105,6 +131,9 @@ void Scene::Compact(unsigned which) {
         if ((which & HookBit(static_cast<FramePhase>(p))) && due(p, phases_[p].size())) {
             squeeze(phases_[p], [p](Component* c) -> std::size_t& { return c->phaseIndex_[p]; });
             holes_[p] = 0;
+            on_[p].assign((phases_[p].size() + 63) / 64, 0);
+            for (std::size_t i = 0; i < phases_[p].size(); ++i)
+                if (Walkable(phases_[p][i], p)) SetOn(p, i, true);
         }
 }
 
@@ -118,10 +147,23 @@ void Scene::ForEachActive(FramePhase phase, F&& f) {
     } walk(walking_);
     // Indexed, not iterated: a hook may add components, which grows the list beneath the walk.
     std::vector<Component*>& v = list(phase);
+    const std::vector<std::uint64_t>& bits = on_[static_cast<std::size_t>(phase)];
+    const auto p = static_cast<std::size_t>(phase);
     const std::size_t n = v.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = v[i];
-        if (c && c->onEnableCalled_ && !c->destroying_) f(c, i);
+    for (std::size_t base = 0, w = 0; base < n; base += 64, ++w) {
+        std::uint64_t word = bits[w];
+        while (word) {
+            const auto b = static_cast<unsigned>(std::countr_zero(word));
+            const std::size_t i = base + b;
+            if (i >= n) break;
+            word &= word - 1;
+            Component* c = v[i];
+            if (!c || !Walkable(c, p)) continue;
+            const std::uint64_t seen = turnedOn_;
+            f(c, i);
+            // The hook turned components on: the rest of this word is read again.
+            if (turnedOn_ != seen) word = b == 63 ? 0 : bits[w] & (~std::uint64_t{0} << (b + 1));
+        }
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The object world of the running game: root objects, the live components in the order they
 // entered, for each frame phase the ones whose class has that hook (the others cost nothing
-// there), and the queue of objects and components waiting for end-of-frame destruction.
+// there) with a bit per entry that may be called (components that are off, such as the pool's
+// idle shots and effects, or idle in the phase, are skipped without being looked at), and the
+// queue of objects and components waiting for end-of-frame destruction.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,18 +53,28 @@ class Scene {
     void Register(Component* c);
     void Unregister(Component* c);
     void LeavePhase(Component* c, FramePhase p);
+    // The component was turned on (OnEnable about to run) or off, or became idle or busy in
+    // a phase: the walks take it up or skip it.
+    void NoteWalkable(Component* c);
 
   private:
     void RunTeardown(GameObject* go);
     template <class F>
     void ForEachActive(FramePhase phase, F&& f);
     std::vector<Component*>& list(FramePhase p) { return phases_[static_cast<std::size_t>(p)]; }
+    void SetOn(std::size_t phase, std::size_t at, bool on);
+    // Whether the walk of a phase calls the component.
+    static bool Walkable(const Component* c, std::size_t phase);
     void Compact(unsigned which);  // lists by HookBit, and the bit after them for components_
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
     // Subsequences of components_, in its order; the Start list holds those not started yet.
     std::array<std::vector<Component*>, static_cast<std::size_t>(FramePhase::Count)> phases_;
+    // For each phase list, a bit per entry: clear means the entry is empty or its component
+    // is off or idle there (a set bit is only a "maybe": the walk still asks the component).
+    std::array<std::vector<std::uint64_t>, static_cast<std::size_t>(FramePhase::Count)> on_;
+    std::uint64_t turnedOn_ = 0;  // bits set so far: a walk sees whether a hook set any
     std::size_t registrations_ = 0;
     std::size_t liveComponents_ = 0;
     // Holes left by removals in each phase list, and (last) in components_.

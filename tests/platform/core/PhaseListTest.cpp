@@ -3,6 +3,7 @@
 // keep the order of calls, and follow adding, destroying, enabling and re-parenting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,4 +201,52 @@ TEST(PhaseLists, AComponentThatLeavesAPhaseIsNoLongerWalkedThereAndKeepsItsOther
     a->gameObject()->SetActive(true);
     engine.Step(0.02f);
     EXPECT_EQ(Take(), (std::vector<std::string>{"b.U", "a.L", "b.L"}));
+}
+
+TEST(PhaseLists, AnEarlierHookTurningOnOrWakingOthersIsFollowedInTheSameWalk) {
+    Engine engine;
+    Walker* a = Make<Walker>("a", "a");
+    std::vector<Walker*> m;  // enough for the walk's bits to span two words
+    for (int i = 0; i < 70; ++i) m.push_back(Make<Walker>("m", "m" + std::to_string(i)));
+    engine.Step(0.02f);
+    Take();
+    auto walk = [&](std::vector<int> noUpdate, std::vector<int> noLate) {
+        std::vector<std::string> out{"a.U"};
+        auto in = [](const std::vector<int>& v, int i) {
+            return std::find(v.begin(), v.end(), i) != v.end();
+        };
+        for (int i = 0; i < 70; ++i)
+            if (!in(noUpdate, i)) out.push_back("m" + std::to_string(i) + ".U");
+        out.push_back("a.L");
+        for (int i = 0; i < 70; ++i)
+            if (!in(noLate, i)) out.push_back("m" + std::to_string(i) + ".L");
+        return out;
+    };
+
+    // Off, and idle in Update only (its LateUpdate still runs).
+    m[3]->setEnabled(false);
+    m[68]->setEnabled(false);
+    m[5]->SetIdleIn(FramePhase::Update, true);
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), walk({3, 5, 68}, {3, 68}));
+
+    // From a's Update: m3 (in a's word) and m68 (the next word) on again, m5 busy again, m6
+    // idle: the walk already under way follows all four.
+    a->onUpdate = [&](Walker* self) {
+        self->onUpdate = nullptr;
+        m[3]->setEnabled(true);
+        m[68]->setEnabled(true);
+        m[5]->SetIdleIn(FramePhase::Update, false);
+        m[6]->SetIdleIn(FramePhase::Update, true);
+    };
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), walk({6}, {}));
+    // Idle stays through being turned off and on; busy again, it is called in its place.
+    m[6]->gameObject()->SetActive(false);
+    m[6]->gameObject()->SetActive(true);
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), walk({6}, {}));
+    m[6]->SetIdleIn(FramePhase::Update, false);
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), walk({}, {}));
 }
