@@ -15,8 +15,10 @@
 namespace hw {
 
 void AimWeapons(const std::vector<Ref<BEWeapon>>& weapons, GameObject* target) {
+    // Most calls repeat the aim of the step before; a handle is only made for a change.
     for (const Ref<BEWeapon>& w : weapons)
-        if (BEWeapon* weapon = w.get()) weapon->goTarget = target;
+        if (BEWeapon* weapon = w.get(); weapon && weapon->goTarget.get() != target)
+            weapon->goTarget = target;
 }
 
 void BEWeapon::Configure(const Fields& f) {

@@ -26,12 +26,9 @@ Engine::~Engine() {
     if (current_ == this) current_ = nullptr;
 }
 
-Engine& Engine::Get() {
-    if (!current_) {
-        Log::Error("Engine::Get: no engine is running");
-        std::abort();
-    }
-    return *current_;
+void Engine::NoEngine() {
+    Log::Error("Engine::Get: no engine is running");
+    std::abort();
 }
 
 void Engine::AddSystem(EngineSystem* s) {

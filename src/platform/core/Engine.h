@@ -31,7 +31,12 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* current() { return current_; }
-    static Engine& Get();
+    // Asked for by every Time call, so the common case is inline.
+    static Engine& Get() {
+        if (!current_) [[unlikely]]
+            NoEngine();
+        return *current_;
+    }
 
     // One frame with the given unscaled frame time in seconds.
     void Step(float unscaledDeltaTime);
@@ -60,6 +65,7 @@ public:
     void RequestQuit() { quitRequested_ = true; }
 
 private:
+    [[noreturn]] static void NoEngine();
     static Engine* current_;
     TimeState time_;
     Scheduler scheduler_;
