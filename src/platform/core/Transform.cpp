@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -37,17 +38,30 @@ void Transform::MarkDirty() const {
     for (auto& c : owner_->children()) c->transform().MarkDirty();
 }
 
+namespace {
+// The same value to the bit gives the same matrix, so nothing is marked changed (a unit sets
+// its heading every step, mostly to what it was). Bits, not ==: -0 and 0 are not the same here.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::setLocalPosition(const Vec3& p) {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     dirty_ = false;
     MarkDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    if (SameBits(n, localRotation_)) return;
+    localRotation_ = n;
     dirty_ = false;
     MarkDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     dirty_ = false;
     MarkDirty();
