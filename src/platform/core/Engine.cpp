@@ -16,6 +16,7 @@ Engine::Engine()
     : scene_(std::make_unique<Scene>()), scenes_(std::make_unique<SceneManagerState>()) {
     if (current_) Log::Warning("Engine: a second engine replaces the running one");
     current_ = this;
+    Time::running_ = &time_;
 }
 
 Engine::~Engine() {
@@ -23,7 +24,10 @@ Engine::~Engine() {
     scheduler_.Clear();
     scenes_->ClearInstances();
     scene_.reset();
-    if (current_ == this) current_ = nullptr;
+    if (current_ == this) {
+        current_ = nullptr;
+        Time::running_ = nullptr;
+    }
 }
 
 void Engine::NoEngine() {

@@ -1,16 +1,22 @@
 #include "platform/core/Time.h"
 
+#include <cstdlib>
+
 #include "platform/core/Engine.h"
 
 namespace hw {
+
+TimeState* Time::running_ = nullptr;
+
+void Time::NoEngine() {
+    Engine::Get();  // says so and stops
+    std::abort();
+}
+
 namespace {
 TimeState& T() { return Engine::Get().time(); }
 }  // namespace
 
-float Time::deltaTime() {
-    const TimeState& t = T();
-    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
 float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
 float Time::smoothDeltaTime() { return T().smoothDeltaTime; }
 float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
