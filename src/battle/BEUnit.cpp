@@ -10,6 +10,7 @@
 #include "battle/BattleTown.h"
 #include "definitions/ArmyDef.h"
 #include "definitions/ArmyType.h"
+#include "definitions/BuildingType.h"
 #include "definitions/TBDatabase.h"
 #include "grid/BEGround.h"
 #include "platform/core/BEObjectPool.h"
@@ -21,6 +22,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "town/Building.h"
 #include "town/SceneBase.h"
 
 namespace hw {
@@ -28,6 +30,18 @@ namespace hw {
 namespace {
 // Closer than this (horizontally) a town unit has reached its place.
 constexpr float kArrived = 0.1f;
+// A battle unit whose centre is this near a building ahead of it is pressed against it (the
+// widest troop is 0.4 across the middle).
+constexpr float kPressed = 0.6f;
+
+// The model of the building whose collider is `hit`, when it is one a unit may attack.
+GameObject* AttackableBuilding(GameObject* hit) {
+    Building* b = BEGround::BuildingFromObject(hit);
+    if (!b || !b->bt || b->bt->Category == TargetType::Deco || b->bt->Category == TargetType::Wall)
+        return nullptr;
+    GameObject* model = b->goCenter.get();
+    return IsAlive(model) && model->GetComponent<BEHealth>() ? model : nullptr;
+}
 }  // namespace
 
 void BEUnit::Configure(const Fields& fields) {
@@ -162,6 +176,17 @@ void BEUnit::BattleMove() {
                 hit.distance < d) {
                 if (GameObject* wall = hit.gameObject(); IsAlive(wall)) {
                     goTarget = wall;
+                    tarIsWall = true;
+                }
+            } else if (Physics::Raycast(Vec3(here.x, 0, here.z), n, std::min(AttackRange, kPressed),
+                                        LayerBit(battletown::kBuildingLayer), hit) &&
+                       hit.distance < d) {
+                // Walking head-on into another building the body stops for good, nothing turns
+                // it aside, and it would stand there until someone else razed the building.
+                // It attacks what holds it, as it would a wall.
+                if (GameObject* block = AttackableBuilding(hit.gameObject());
+                    block && block != target) {
+                    goTarget = block;
                     tarIsWall = true;
                 }
             }

@@ -1,7 +1,8 @@
 #pragma once
 // One troop figure. In the town it walks to its place in an army camp and stands there; in a
 // battle it drops in, picks a building by its preference and distance, walks to it, attacks a
-// wall that stands in its way, and lets its weapons fire until the target falls.
+// wall that stands in its way (or a building it runs into), and lets its weapons fire until the
+// target falls.
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class BEUnit : public Component, public ContactListener {
     Ref<Rigidbody> rb;  // battles only
     uState currState = uState::chase;
     bool isSceneBattle = false;
-    bool tarIsWall = false;
+    bool tarIsWall = false;  // the target stood in the way: a wall, or a building it ran into
     int slowDownFrame = 0;
 
     // Fields: ePreferType, eMovType ("Ground" | "Air"), instanceEffect.

@@ -1,4 +1,5 @@
-// Troops on a small field: which building they choose, walls in their way, the drop-in.
+// Troops on a small field: which building they choose, walls and buildings in their way, the
+// drop-in.
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
@@ -95,6 +96,22 @@ TEST_F(UnitTest, AGroundTroopMeetsTheWallInItsWayAndAFlyerDoesNot) {
         }
         Fresh();
     }
+}
+
+TEST_F(UnitTest, ATroopThatRunsHeadOnIntoABuildingAttacksItInsteadOfStandingThere) {
+    StartEmptyField();
+    Building* vault = Place(5, 1, 24, 14);
+    Building* hall = Place(0, 1, 14, 14);
+    const Vec3 h = At(hall), v = At(vault);
+    const Vec3 n = glm::normalize(Vec3(v.x - h.x, 0, v.z - h.z));
+    // Behind the hall, on the line to the vault it prefers: its walk meets the hall squarely.
+    BEUnit* u = Drop(kRaider, h - n * 6.0f);
+    ASSERT_TRUE(u && u->isunitReady);
+    Steps(500);
+    EXPECT_EQ(u->goTarget.get(), hall->goCenter.get());
+    EXPECT_EQ(u->currState, uState::attacking);
+    EXPECT_LT(HealthOf(hall)->health, HealthOf(hall)->maxHealth);
+    EXPECT_EQ(HealthOf(vault)->health, HealthOf(vault)->maxHealth);
 }
 
 TEST_F(UnitTest, ATroopDropsInLandsOnceAndWalksToItsTarget) {
