@@ -31,16 +31,20 @@ class ShadedBox : public Renderer {
         Color color;
         bool edges = false;
         Vec3 pivot{0};
+        Vec2 firstCorner{0};  // corner 0 on screen: where a moved copy's shape is shifted from
         KeptShape shape;
         bool culled = false;  // wholly off screen then, and so now
         // Whether this was worked out for the box as it is now, under the view of `stamp`.
         bool Matches(std::uint64_t stamp, const Mat4& m, const ShadedBox& box) const;
+        // The same, but for the box's place: a box only moved looks the same in a flat view.
+        bool MatchesMoved(std::uint64_t stamp, const Mat4& m, const ShadedBox& box) const;
         Drawn() = default;
         Drawn(const Drawn&) {}
         Drawn& operator=(const Drawn&) { return *this; }
     };
     Drawn drawn_;
-    std::uint64_t InputKey(const Mat4& m) const;
+    // A hash of the inputs; without the matrix's translation when `moved`.
+    std::uint64_t InputKey(const Mat4& m, bool moved = false) const;
 };
 
 }  // namespace hw

@@ -333,3 +333,38 @@ TEST_F(VisualsTest, ABoxTakesTheShapeOfAnotherOnlyWhenAlikeInEveryInput) {
         first->gameObject()->SetActive(true);
     }
 }
+
+TEST_F(VisualsTest, BoxesAlikeButForTheirPlaceDrawAsIfEachWereAlone) {
+    // A flat view moves one box's shape to the others' places (a town's walls); a deep view
+    // works each out afresh. Either way each must look as it would drawn alone: to a thousandth
+    // of a pixel where moved, exactly where not.
+    const Color colour(0.6f, 0.5f, 0.4f);
+    const Vec3 places[] = {{1, 0, 1}, {1.001f, 0, 1}, {-4.5f, 0.25f, 3}, {6, 0, -5}};
+    for (const bool flat : {true, false}) {
+        Camera* cam = IsoCamera({0, 0, 0}, 8, 20);
+        cam->orthographic = flat;
+        std::vector<ShadedBox*> boxes;
+        for (const Vec3& p : places) boxes.push_back(Box("wall", p, {1, 1, 0.5f}, colour));
+        Render();
+        engine_->Step(1.0f / 60);
+        std::vector<std::vector<float>> together;
+        for (ShadedBox* b : boxes) together.push_back(AddedBy(*render_, b));
+        for (ShadedBox* b : boxes) b->gameObject()->SetActive(false);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            ShadedBox* alone = Box("alone", places[i], {1, 1, 0.5f}, colour);
+            engine_->Step(1.0f / 60);
+            const std::vector<float> a = AddedBy(*render_, alone);
+            ASSERT_FALSE(a.empty());
+            ASSERT_EQ(together[i].size(), a.size()) << i;
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                if (flat && k % 6 < 2)
+                    EXPECT_NEAR(together[i][k], a[k], 1e-3f) << "flat, box " << i << " at " << k;
+                else
+                    EXPECT_EQ(together[i][k], a[k]) << flat << ", box " << i << " at " << k;
+            }
+            GameObject::DestroyImmediate(alone->gameObject());
+        }
+        for (ShadedBox* b : boxes) GameObject::DestroyImmediate(b->gameObject());
+        GameObject::DestroyImmediate(cam->gameObject());
+    }
+}
