@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -36,10 +37,10 @@ void WalkObject(const Canvas& canvas, const GameObject& go, const CanvasWalkStat
     for (const auto& c : go.components()) {
         if (c->isDestroying() || !c->enabled()) continue;
         if (!isRoot) {
-            if (auto* rt = dynamic_cast<const RectTransform*>(c.get()))
+            if (auto* rt = ComponentAs<RectTransform>(c.get()))
                 st.geometry = rt->ComputeIn(above.geometry);
         }
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+        if (auto* g = ComponentAs<CanvasGroup>(c.get())) {
             if (g->ignoreParentGroups) {
                 st.alpha = g->alpha;
                 st.interactable = g->interactable;
@@ -50,11 +51,11 @@ void WalkObject(const Canvas& canvas, const GameObject& go, const CanvasWalkStat
                 st.blocksRaycasts = st.blocksRaycasts && g->blocksRaycasts;
             }
         }
-        if (dynamic_cast<const RectMask*>(c.get())) masks = true;
+        if (ComponentAs<RectMask>(c.get())) masks = true;
     }
     for (const auto& c : go.components()) {
         if (c->isDestroying() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) visit(*g, st);
+        if (auto* g = ComponentAs<Graphic>(c.get())) visit(*g, st);
     }
     if (masks) {
         UiRect r = canvas.CanvasToScreen(st.geometry.World());
