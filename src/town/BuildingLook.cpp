@@ -24,6 +24,24 @@ class ModelColours : public Component {
     std::vector<std::pair<Ref<Renderer>, Color>> base;
 };
 
+// Answers kept by template, emptied whenever the template cache is: a later template may be
+// made where an old one stood.
+template <class Map>
+class ByTemplate {
+  public:
+    Map& Current() {
+        if (generation_ != Resources::generation()) {
+            map_.clear();
+            generation_ = Resources::generation();
+        }
+        return map_;
+    }
+
+  private:
+    std::uint64_t generation_ = 0;
+    Map map_;
+};
+
 }  // namespace
 
 void Tint(GameObject* root, const Color& color) {
@@ -54,13 +72,8 @@ void SetSortingLayer(GameObject* root, const std::string& layer) {
 
 bool StandsIn(const GameObject* tmpl, const std::string& layer) {
     if (!tmpl) return false;
-    static std::uint64_t templates = 0;
-    static std::map<std::pair<const GameObject*, std::string>, bool> kept;
-    if (templates != Resources::generation()) {
-        kept.clear();
-        templates = Resources::generation();
-    }
-    auto [it, added] = kept.try_emplace({tmpl, layer}, true);
+    static ByTemplate<std::map<std::pair<const GameObject*, std::string>, bool>> kept;
+    auto [it, added] = kept.Current().try_emplace({tmpl, layer}, true);
     if (added)
         for (const Renderer* r : tmpl->GetComponentsInChildren<Renderer>(true))
             if (!r->isFlat() && r->sortingLayerName != layer) it->second = false;
@@ -92,10 +105,6 @@ struct KeptTop {
     float top = 0;
 };
 
-struct KeptTops {
-    std::uint64_t templates = 0;  // Resources::generation() they were worked out in
-    std::unordered_map<const GameObject*, std::vector<KeptTop>> byTemplate;
-};
 
 // False when the objects below `copy` are not those below `tmpl` in number, place or number of
 // components; otherwise appends which of them show.
@@ -130,13 +139,9 @@ float FreshModelTop(const GameObject* model, const GameObject* tmpl) {
         model->components().size() != tmpl->components().size() ||
         !AsTemplate(*model, *tmpl, shown))
         return ModelTop(model, baseY);
-    static KeptTops kept;
-    if (kept.templates != Resources::generation()) {
-        kept.byTemplate.clear();
-        kept.templates = Resources::generation();
-    }
+    static ByTemplate<std::unordered_map<const GameObject*, std::vector<KeptTop>>> kept;
     const Transform& t = model->transform();
-    std::vector<KeptTop>& tops = kept.byTemplate[tmpl];
+    std::vector<KeptTop>& tops = kept.Current()[tmpl];
     for (const KeptTop& k : tops)
         if (k.position == t.localPosition() && k.rotation == t.localRotation() &&
             k.scale == t.localScale() && k.shown == shown)
