@@ -1,5 +1,6 @@
 #include "platform/render/KeptShape.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -37,6 +38,13 @@ void KeptShape::Keep(const Vertex2D* vertices, std::uint32_t vertexCount,
     }
     block_->vertexCount = vertexCount;
     block_->indexCount = indexCount;
+    Vec2 low = vertexCount ? vertices[0].position : Vec2(0), high = low;
+    for (std::uint32_t i = 1; i < vertexCount; ++i) {
+        low = {std::min(low.x, vertices[i].position.x), std::min(low.y, vertices[i].position.y)};
+        high = {std::max(high.x, vertices[i].position.x), std::max(high.y, vertices[i].position.y)};
+    }
+    block_->low = low;
+    block_->high = high;
     auto* data = reinterpret_cast<unsigned char*>(block_ + 1);
     if (vertexBytes) std::memcpy(data, vertices, vertexBytes);
     if (indexCount) std::memcpy(data + vertexBytes, indices, indexCount * sizeof(std::uint32_t));

@@ -28,6 +28,7 @@ void RenderContext::Reset() {
     open_ = false;
     culled_ = 0;
     gameLayer_ = -1;
+    lastParent_ = nullptr;
     memory_->groups.clear();
     memory_->groupCount = 0;
     EnterSortingGroups();
@@ -100,9 +101,22 @@ void RenderContext::Remember(const GameObject* go, const SortGroup& g) {
 SortGroup RenderContext::GroupOf(const GameObject* go) {
     const RenderMemory::Slot& slot = Find(go);
     if (Known(slot, go)) return slot.group;
-    // Not a group itself (those were entered first): its parent's, if any.
+    // Not a group itself (those were entered first): its parent's, if any. A visual's object
+    // is seldom asked about twice, but its parent is asked by each of its siblings in turn.
     const GameObject* parent = go->parent();
-    const SortGroup g = parent ? GroupOf(parent) : SortGroup{};
+    if (!parent) return {};
+    if (parent != lastParent_) {
+        lastParent_ = parent;
+        lastParentGroup_ = AncestorGroup(parent);
+    }
+    return lastParentGroup_;
+}
+
+SortGroup RenderContext::AncestorGroup(const GameObject* go) {
+    const RenderMemory::Slot& slot = Find(go);
+    if (Known(slot, go)) return slot.group;
+    const GameObject* parent = go->parent();
+    const SortGroup g = parent ? AncestorGroup(parent) : SortGroup{};
     Remember(go, g);
     return g;
 }
@@ -153,8 +167,12 @@ bool RenderContext::OffScreen(const Vertex2D* v, int count, float margin) const 
         y0 = std::min(y0, v[i].position.y);
         y1 = std::max(y1, v[i].position.y);
     }
-    return x1 < -margin || y1 < -margin || x0 > view_.screen.x + margin ||
-           y0 > view_.screen.y + margin;
+    return OffScreen({x0, y0}, {x1, y1}, margin);
+}
+
+bool RenderContext::OffScreen(Vec2 low, Vec2 high, float margin) const {
+    return high.x < -margin || high.y < -margin || low.x > view_.screen.x + margin ||
+           low.y > view_.screen.y + margin;
 }
 
 void RenderContext::AddTriangles(const Vertex2D* v, int count, const std::uint32_t* idx,
@@ -168,14 +186,36 @@ void RenderContext::AddTriangles(const Vertex2D* v, int count, const std::uint32
     memory_->items.back().commandCount += 1;
 }
 
-void RenderContext::AddTrianglesAgain(const Vertex2D* v, int count, const std::uint32_t* idx,
-                                      int indexCount, bool culled) {
-    if (!open_ || count <= 0 || indexCount <= 0) return;
+void RenderContext::AddShape(const KeptShape& shape, const Vec2* shift) {
+    if (!open_ || shape.vertexCount() == 0 || shape.indexCount() == 0) return;
+    Vec2 low = shape.low(), high = shape.high();
+    if (shift) {
+        low += *shift;
+        high += *shift;
+    }
+    if (OffScreen(low, high, 0)) {
+        ++culled_;
+        return;
+    }
+    Append(shape, shift);
+}
+
+void RenderContext::AddShapeAgain(const KeptShape& shape, const Vec2* shift, bool culled) {
+    if (!open_ || shape.vertexCount() == 0 || shape.indexCount() == 0) return;
     if (culled) {
         ++culled_;
         return;
     }
-    list_.AddTriangles(v, count, idx, indexCount, -1, DrawPass::World, 0);
+    Append(shape, shift);
+}
+
+void RenderContext::Append(const KeptShape& shape, const Vec2* shift) {
+    const auto count = static_cast<int>(shape.vertexCount());
+    list_.AddTriangles(shape.vertices(), count, shape.indices(),
+                       static_cast<int>(shape.indexCount()), -1, DrawPass::World, 0);
+    if (shift)
+        for (auto v = list_.vertices.end() - count; v != list_.vertices.end(); ++v)
+            v->position += *shift;
     memory_->items.back().commandCount += 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/KeptShape.h"
 
 namespace hw {
 
@@ -80,10 +81,13 @@ class RenderContext {
     // Screen-space triangles of the current item; dropped when wholly off screen.
     void AddTriangles(const Vertex2D* v, int count, const std::uint32_t* idx, int indexCount,
                       int texture = -1);
-    // The same triangles as a visual added under this view before: `culled` is what the
-    // off-screen test found then (it would find the same again).
-    void AddTrianglesAgain(const Vertex2D* v, int count, const std::uint32_t* idx,
-                           int indexCount, bool culled);
+    // Kept triangles, moved on screen by `shift` when there is one, dropped when wholly off
+    // screen. The test looks at the kept bounds, moved: rounding never reorders sums, so it
+    // finds what it would on the moved points.
+    void AddShape(const KeptShape& shape, const Vec2* shift);
+    // The same as a visual added under this view before: `culled` is what the off-screen test
+    // found then (it would find the same again).
+    void AddShapeAgain(const KeptShape& shape, const Vec2* shift, bool culled);
     void AddText(TextRun run);
     // A screen-space segment `width` pixels wide; the backend draws it with a primitive whose
     // cost follows its pixels (a quad's would follow its bounding box).
@@ -116,9 +120,14 @@ class RenderContext {
   private:
     void EndItem();
     bool OffScreen(const Vertex2D* v, int count, float margin) const;
+    bool OffScreen(Vec2 low, Vec2 high, float margin) const;
+    // Adds triangles already tested, moved by `shift` when there is one.
+    void Append(const KeptShape& shape, const Vec2* shift);
     // Looked up once per object and frame (a building's parts share it); every object with a
     // sorting group is entered when the frame starts, so no object's components are searched.
     SortGroup GroupOf(const GameObject* go);
+    // The same for an object that holds visuals below it; remembered for the frame.
+    SortGroup AncestorGroup(const GameObject* go);
     // The slot of `go` in the table, or the empty one where it would go.
     RenderMemory::Slot& Find(const GameObject* go);
     void Remember(const GameObject* go, const SortGroup& g);
@@ -135,6 +144,8 @@ class RenderContext {
     int gameLayer_ = -1;
     std::uint64_t viewStamp_ = 0;
     std::uint32_t visual_ = 0;
+    const GameObject* lastParent_ = nullptr;
+    SortGroup lastParentGroup_;
 };
 
 // Face brightness for a world normal: tops bright, the two sides the view shows darker, each

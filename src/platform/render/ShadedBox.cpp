@@ -1,5 +1,6 @@
 #include "platform/render/ShadedBox.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/Fields.h"
@@ -32,10 +33,7 @@ void ShadedBox::Render(RenderContext& ctx) {
     const std::uint64_t stamp = ctx.viewStamp();
     auto addAgain = [&] {
         ctx.BeginItem(*this, d.pivot);
-        if (!d.shape.empty())
-            ctx.AddTrianglesAgain(d.shape.vertices(), static_cast<int>(d.shape.vertexCount()),
-                                  d.shape.indices(), static_cast<int>(d.shape.indexCount()),
-                                  d.culled);
+        ctx.AddShapeAgain(d.shape, d.moved ? &d.shift : nullptr, d.culled);
     };
     if (d.Matches(stamp, m, *this)) return addAgain();
     auto remember = [&](const Vec3& pivot) {
@@ -47,23 +45,29 @@ void ShadedBox::Render(RenderContext& ctx) {
         d.edges = edges;
         d.pivot = pivot;
     };
+    const Keys keys = stamp != 0 ? InputKeys(m, ctx.view().orthographic) : Keys{};
     // A box alike in every input to one drawn before it this frame adds what that one added.
-    const std::uint64_t key = stamp != 0 ? InputKey(m) : 0;
-    if (const auto* other = static_cast<const ShadedBox*>(ctx.FindAlike(key));
+    if (const auto* other = static_cast<const ShadedBox*>(ctx.FindAlike(keys.exact));
         other && other->drawn_.Matches(stamp, m, *this)) {
         const Drawn& o = other->drawn_;
         remember(o.pivot);
         d.shape = o.shape;
+        d.moved = o.moved;
+        d.shift = o.shift;
         d.culled = o.culled;
         return addAgain();
     }
-    Vec3 half = size * 0.5f;
+    const Vec3 half = size * 0.5f;
     Vec3 corners[8];
-    for (int i = 0; i < 8; ++i) {
+    auto corner = [&](int i) {
         Vec3 local(center.x + ((i & 1) ? half.x : -half.x), center.y + ((i & 2) ? size.y : 0.0f),
                    center.z + ((i & 4) ? half.z : -half.z));
-        corners[i] = Vec3(m * Vec4(local, 1));
-    }
+        return Vec3(m * Vec4(local, 1));
+    };
+    corners[0] = corner(0);
+    auto allCorners = [&] {
+        for (int i = 1; i < 8; ++i) corners[i] = corner(i);
+    };
     Vec3 pivot = Vec3(m * Vec4(center, 1));
     ctx.BeginItem(*this, pivot);
     const int culledBefore = ctx.culled();
@@ -71,39 +75,46 @@ void ShadedBox::Render(RenderContext& ctx) {
     // place has that one's outline and faces, moved on screen: a town's walls, and its
     // buildings of one kind and level, are worked out once each. The points differ from those
     // worked out afresh by float rounding only, far below a pixel.
-    const std::uint64_t movedKey = ctx.view().orthographic && stamp != 0 ? InputKey(m, true) : 0;
-    const auto* moved = static_cast<const ShadedBox*>(ctx.FindAlike(movedKey));
-    Vec2 screen[8];
-    if (moved && moved->drawn_.MatchesMoved(stamp, m, *this) && !moved->drawn_.shape.empty() &&
-        ctx.ProjectAll(corners, 8, screen)) {
-        const Drawn& o = moved->drawn_;
-        const Vec2 shift = screen[0] - o.firstCorner;
-        auto& verts = ctx.scratchVerts;
-        verts.assign(o.shape.vertices(), o.shape.vertices() + o.shape.vertexCount());
-        for (Vertex2D& v : verts) v.position += shift;
-        ctx.AddTriangles(verts.data(), static_cast<int>(verts.size()), o.shape.indices(),
-                         static_cast<int>(o.shape.indexCount()));
-        remember(pivot);
-        d.firstCorner = screen[0];
-        d.shape.Keep(verts.data(), static_cast<std::uint32_t>(verts.size()), o.shape.indices(),
-                     o.shape.indexCount());
-        d.culled = ctx.culled() != culledBefore;
-        ctx.KeepAlike(key, this);
-        return;
+    const auto* moved = static_cast<const ShadedBox*>(ctx.FindAlike(keys.moved));
+    bool cornersMade = false;
+    if (moved && moved->drawn_.MatchesMoved(stamp, m, *this) && !moved->drawn_.shape.empty()) {
+        Vec2 screen[8];
+        bool inView;
+        if (SurelyBeforeFarPlane(ctx.view(), m, pivot)) {
+            inView = ctx.ProjectAll(corners, 1, screen);
+        } else {
+            allCorners();
+            cornersMade = true;
+            inView = ctx.ProjectAll(corners, 8, screen);
+        }
+        if (inView) {
+            const Drawn& o = moved->drawn_;
+            remember(pivot);
+            d.firstCorner = screen[0];
+            d.shape = o.shape;
+            d.moved = true;
+            d.shift = screen[0] - o.firstCorner;
+            ctx.AddShape(d.shape, &d.shift);
+            d.culled = ctx.culled() != culledBefore;
+            ctx.KeepAlike(keys.exact, this);
+            return;
+        }
     }
+    if (!cornersMade) allCorners();
     Vec3 inside = Vec3(m * Vec4(center + Vec3(0, size.y * 0.5f, 0), 1));
     DrawSolid(ctx, corners, 8, kBoxFaces, 6, inside, material.color,
               edges ? EdgeColor(material.color) : Color::Clear());
     remember(pivot);
-    if (movedKey != 0 && ctx.ProjectAll(corners, 1, &d.firstCorner))
-        ctx.KeepAlike(movedKey, this);
+    if (keys.moved != 0 && ctx.ProjectAll(corners, 1, &d.firstCorner))
+        ctx.KeepAlike(keys.moved, this);
     d.shape.Keep(ctx.scratchVerts.data(), static_cast<std::uint32_t>(ctx.scratchVerts.size()),
                  ctx.scratchIdx.data(), static_cast<std::uint32_t>(ctx.scratchIdx.size()));
+    d.moved = false;
     d.culled = ctx.culled() != culledBefore;
-    ctx.KeepAlike(key, this);
+    ctx.KeepAlike(keys.exact, this);
 }
 
-std::uint64_t ShadedBox::InputKey(const Mat4& m, bool moved) const {
+ShadedBox::Keys ShadedBox::InputKeys(const Mat4& m, bool flat) const {
     // FNV-1a over the bits of every input; never 0 (0 means "no key").
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const float* f, int n) {
@@ -113,13 +124,26 @@ std::uint64_t ShadedBox::InputKey(const Mat4& m, bool moved) const {
             h = (h ^ bits) * 1099511628211ull;
         }
     };
-    mix(&m[0][0], moved ? 12 : 16);
-    if (moved) h = (h ^ 3u) * 1099511628211ull;
     mix(&size.x, 3);
     mix(&center.x, 3);
     mix(&material.color.r, 4);
     h = (h ^ (edges ? 1u : 2u)) * 1099511628211ull;
-    return h ? h : 1;
+    mix(&m[0][0], 12);
+    const std::uint64_t moved = (h ^ 3u) * 1099511628211ull;
+    mix(&m[3][0], 4);
+    return {h ? h : 1, !flat ? 0 : moved ? moved : 1};
+}
+
+bool ShadedBox::SurelyBeforeFarPlane(const CameraView& view, const Mat4& m,
+                                     const Vec3& pivot) const {
+    // No corner is farther from the pivot than the columns' lengths (bounded by their sums of
+    // magnitudes) times the box's extent along each; the margin dwarfs any rounding.
+    auto reach = [&m](int c) {
+        return std::fabs(m[c][0]) + std::fabs(m[c][1]) + std::fabs(m[c][2]);
+    };
+    const float far = reach(0) * std::fabs(size.x * 0.5f) + reach(1) * std::fabs(size.y) +
+                      reach(2) * std::fabs(size.z * 0.5f);
+    return view.Depth(pivot) + far * 1.01f + 1.0f < view.farClip;
 }
 
 void ShadedBox::Configure(const Fields& f) {

@@ -10,6 +10,8 @@
 
 namespace hw {
 
+struct CameraView;
+
 class ShadedBox : public Renderer {
     HW_COMPONENT(ShadedBox)
   public:
@@ -33,6 +35,8 @@ class ShadedBox : public Renderer {
         Vec3 pivot{0};
         Vec2 firstCorner{0};  // corner 0 on screen: where a moved copy's shape is shifted from
         KeptShape shape;
+        bool moved = false;  // `shape` is another box's, moved on screen by `shift`
+        Vec2 shift{0};
         bool culled = false;  // wholly off screen then, and so now
         // Whether this was worked out for the box as it is now, under the view of `stamp`.
         bool Matches(std::uint64_t stamp, const Mat4& m, const ShadedBox& box) const;
@@ -43,8 +47,15 @@ class ShadedBox : public Renderer {
         Drawn& operator=(const Drawn&) { return *this; }
     };
     Drawn drawn_;
-    // A hash of the inputs; without the matrix's translation when `moved`.
-    std::uint64_t InputKey(const Mat4& m, bool moved = false) const;
+    // Hashes of the inputs: all of them, and all but the matrix's translation (0 when not
+    // `flat`: only a flat view draws a moved box alike).
+    struct Keys {
+        std::uint64_t exact = 0, moved = 0;
+    };
+    Keys InputKeys(const Mat4& m, bool flat) const;
+    // Whether every corner is surely nearer than the far plane, from the pivot's depth and the
+    // box's reach (false when that cannot be shown, and then the corners are projected).
+    bool SurelyBeforeFarPlane(const CameraView& view, const Mat4& m, const Vec3& pivot) const;
 };
 
 }  // namespace hw

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
@@ -337,12 +338,19 @@ TEST_F(VisualsTest, ABoxTakesTheShapeOfAnotherOnlyWhenAlikeInEveryInput) {
 TEST_F(VisualsTest, BoxesAlikeButForTheirPlaceDrawAsIfEachWereAlone) {
     // A flat view moves one box's shape to the others' places (a town's walls); a deep view
     // works each out afresh. Either way each must look as it would drawn alone: to a thousandth
-    // of a pixel where moved, exactly where not.
+    // of a pixel where moved, exactly where not. The last place is off screen, so neither way
+    // draws it; a far plane close behind the boxes makes the moved ones check every corner.
     const Color colour(0.6f, 0.5f, 0.4f);
-    const Vec3 places[] = {{1, 0, 1}, {1.001f, 0, 1}, {-4.5f, 0.25f, 3}, {6, 0, -5}};
-    for (const bool flat : {true, false}) {
+    const Vec3 places[] = {{1, 0, 1}, {1.001f, 0, 1}, {-4.5f, 0.25f, 3}, {6, 0, -5}, {40, 0, -40}};
+    const std::size_t offScreen = std::size(places) - 1;
+    struct Lens {
+        bool flat;
+        float farClip;
+    };
+    for (const Lens lens : {Lens{true, 1000}, Lens{true, 22.5f}, Lens{false, 1000}}) {
         Camera* cam = IsoCamera({0, 0, 0}, 8, 20);
-        cam->orthographic = flat;
+        cam->orthographic = lens.flat;
+        cam->farClipPlane = lens.farClip;
         std::vector<ShadedBox*> boxes;
         for (const Vec3& p : places) boxes.push_back(Box("wall", p, {1, 1, 0.5f}, colour));
         Render();
@@ -354,13 +362,13 @@ TEST_F(VisualsTest, BoxesAlikeButForTheirPlaceDrawAsIfEachWereAlone) {
             ShadedBox* alone = Box("alone", places[i], {1, 1, 0.5f}, colour);
             engine_->Step(1.0f / 60);
             const std::vector<float> a = AddedBy(*render_, alone);
-            ASSERT_FALSE(a.empty());
-            ASSERT_EQ(together[i].size(), a.size()) << i;
+            EXPECT_EQ(a.empty(), i == offScreen) << lens.flat << lens.farClip << ", box " << i;
+            ASSERT_EQ(together[i].size(), a.size()) << lens.flat << lens.farClip << ", box " << i;
             for (std::size_t k = 0; k < a.size(); ++k) {
-                if (flat && k % 6 < 2)
+                if (lens.flat && k % 6 < 2)
                     EXPECT_NEAR(together[i][k], a[k], 1e-3f) << "flat, box " << i << " at " << k;
                 else
-                    EXPECT_EQ(together[i][k], a[k]) << flat << ", box " << i << " at " << k;
+                    EXPECT_EQ(together[i][k], a[k]) << lens.flat << ", box " << i << " at " << k;
             }
             GameObject::DestroyImmediate(alone->gameObject());
         }
