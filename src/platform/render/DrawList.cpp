@@ -66,6 +66,12 @@ void DrawList::Clear() {
     texts.clear();
 }
 
+void DrawList::ReserveFor(std::size_t visuals) {
+    vertices.reserve(visuals * 24);
+    indices.reserve(visuals * 40);
+    commands.reserve(visuals * 2);
+}
+
 void DrawList::AddTriangles(const Vertex2D* verts, int vertexCount, const std::uint32_t* idx,
                             int indexCount, int texture, DrawPass pass, double order,
                             const ClipRect& clip) {

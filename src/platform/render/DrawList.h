@@ -76,6 +76,9 @@ class DrawList {
     Color clearColor = Color::FromBytes(24, 26, 30);
 
     void Clear();
+    // Room for about what `visuals` visuals add (a box's outline and faces), so that a first
+    // frame does not grow the lists step by step, copying them each time.
+    void ReserveFor(std::size_t visuals);
     // Convex polygon (fan) in one colour or with per-vertex colours.
     void AddPolygon(const Vec2* points, int count, const Color& color, DrawPass pass, double order,
                     const ClipRect& clip = {});

@@ -186,30 +186,17 @@ void RenderContext::AddTriangles(const Vertex2D* v, int count, const std::uint32
     memory_->items.back().commandCount += 1;
 }
 
-void RenderContext::AddShape(const KeptShape& shape, const Vec2* shift) {
-    if (!open_ || shape.vertexCount() == 0 || shape.indexCount() == 0) return;
+bool RenderContext::OffScreen(const KeptShape& shape, const Vec2* shift) const {
     Vec2 low = shape.low(), high = shape.high();
     if (shift) {
         low += *shift;
         high += *shift;
     }
-    if (OffScreen(low, high, 0)) {
-        ++culled_;
-        return;
-    }
-    Append(shape, shift);
+    return OffScreen(low, high, 0);
 }
 
-void RenderContext::AddShapeAgain(const KeptShape& shape, const Vec2* shift, bool culled) {
+void RenderContext::AddShape(const KeptShape& shape, const Vec2* shift) {
     if (!open_ || shape.vertexCount() == 0 || shape.indexCount() == 0) return;
-    if (culled) {
-        ++culled_;
-        return;
-    }
-    Append(shape, shift);
-}
-
-void RenderContext::Append(const KeptShape& shape, const Vec2* shift) {
     const auto count = static_cast<int>(shape.vertexCount());
     list_.AddTriangles(shape.vertices(), count, shape.indices(),
                        static_cast<int>(shape.indexCount()), -1, DrawPass::World, 0);

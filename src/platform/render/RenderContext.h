@@ -81,13 +81,15 @@ class RenderContext {
     // Screen-space triangles of the current item; dropped when wholly off screen.
     void AddTriangles(const Vertex2D* v, int count, const std::uint32_t* idx, int indexCount,
                       int texture = -1);
-    // Kept triangles, moved on screen by `shift` when there is one, dropped when wholly off
+    // Whether kept triangles, moved on screen by `shift` when there is one, lie wholly off
     // screen. The test looks at the kept bounds, moved: rounding never reorders sums, so it
     // finds what it would on the moved points.
+    bool OffScreen(const KeptShape& shape, const Vec2* shift) const;
+    // Counts a visual's triangles as dropped without starting an item for them: an item that
+    // adds nothing leaves no trace, so a visual known to be off screen need not start one.
+    void CountCulled() { ++culled_; }
+    // Kept triangles that are on screen, moved by `shift` when there is one.
     void AddShape(const KeptShape& shape, const Vec2* shift);
-    // The same as a visual added under this view before: `culled` is what the off-screen test
-    // found then (it would find the same again).
-    void AddShapeAgain(const KeptShape& shape, const Vec2* shift, bool culled);
     void AddText(TextRun run);
     // A screen-space segment `width` pixels wide; the backend draws it with a primitive whose
     // cost follows its pixels (a quad's would follow its bounding box).
@@ -121,8 +123,6 @@ class RenderContext {
     void EndItem();
     bool OffScreen(const Vertex2D* v, int count, float margin) const;
     bool OffScreen(Vec2 low, Vec2 high, float margin) const;
-    // Adds triangles already tested, moved by `shift` when there is one.
-    void Append(const KeptShape& shape, const Vec2* shift);
     // Looked up once per object and frame (a building's parts share it); every object with a
     // sorting group is entered when the frame starts, so no object's components are searched.
     SortGroup GroupOf(const GameObject* go);

@@ -130,6 +130,8 @@ void RenderSystem::BuildWorld(DrawList& list, const Camera& camera) {
     RenderContext ctx(view, list, &memory_);
     ctx.setViewStamp(viewStamp_);
     const auto& visuals = Renderer::all();
+    list.ReserveFor(visuals.size());
+    memory_.items.reserve(visuals.size());
     VisitOrder(visuals.size());
     for (std::size_t k = 0; k < visit_.size(); ++k) {
         // The visuals lie all over the heap: each is asked for whole (as large as a box, the

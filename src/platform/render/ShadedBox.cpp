@@ -31,9 +31,11 @@ void ShadedBox::Render(RenderContext& ctx) {
     const Mat4& m = transform().localToWorldMatrix();
     Drawn& d = drawn_;
     const std::uint64_t stamp = ctx.viewStamp();
+    // What the box found off screen stays off screen under the same view.
     auto addAgain = [&] {
+        if (d.culled) return ctx.CountCulled();
         ctx.BeginItem(*this, d.pivot);
-        ctx.AddShapeAgain(d.shape, d.moved ? &d.shift : nullptr, d.culled);
+        ctx.AddShape(d.shape, d.moved ? &d.shift : nullptr);
     };
     if (d.Matches(stamp, m, *this)) return addAgain();
     auto remember = [&](const Vec3& pivot) {
@@ -69,8 +71,6 @@ void ShadedBox::Render(RenderContext& ctx) {
         for (int i = 1; i < 8; ++i) corners[i] = corner(i);
     };
     Vec3 pivot = Vec3(m * Vec4(center, 1));
-    ctx.BeginItem(*this, pivot);
-    const int culledBefore = ctx.culled();
     // In a flat (orthographic) view a box that differs from one drawn this frame only in its
     // place has that one's outline and faces, moved on screen: a town's walls, and its
     // buildings of one kind and level, are worked out once each. The points differ from those
@@ -94,13 +94,15 @@ void ShadedBox::Render(RenderContext& ctx) {
             d.shape = o.shape;
             d.moved = true;
             d.shift = screen[0] - o.firstCorner;
-            ctx.AddShape(d.shape, &d.shift);
-            d.culled = ctx.culled() != culledBefore;
+            // An empty shape was never taken, so it is never counted as dropped.
+            d.culled = ctx.OffScreen(d.shape, &d.shift);
             ctx.KeepAlike(keys.exact, this);
-            return;
+            return addAgain();
         }
     }
     if (!cornersMade) allCorners();
+    ctx.BeginItem(*this, pivot);
+    const int culledBefore = ctx.culled();
     Vec3 inside = Vec3(m * Vec4(center + Vec3(0, size.y * 0.5f, 0), 1));
     DrawSolid(ctx, corners, 8, kBoxFaces, 6, inside, material.color,
               edges ? EdgeColor(material.color) : Color::Clear());
