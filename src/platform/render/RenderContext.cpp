@@ -1,6 +1,7 @@
 #include "platform/render/RenderContext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -21,6 +22,17 @@ RenderContext::RenderContext(const CameraView& view, DrawList& list, RenderMemor
     memory_->groupCount = 0;
     memory_->alikeCount = 0;
     EnterSortingGroups();
+}
+
+void RenderMemory::ReserveFor(std::size_t visuals, std::size_t sortingGroups) {
+    // Tables grow when half full; most visuals keep one shape, and most objects asked about
+    // are a group or hold visuals of one.
+    auto room = []<class Slot>(std::vector<Slot>& table, std::size_t entries, std::size_t least) {
+        const std::size_t size = std::bit_ceil(std::max(least, entries * 2 + 1));
+        if (table.size() < size) table.assign(size, {});
+    };
+    room(alike, visuals + visuals / 8, 256);
+    room(groups, sortingGroups + visuals / 2, 1024);
 }
 
 void RenderContext::Reset() {

@@ -58,6 +58,10 @@ struct RenderMemory {
     std::vector<Alike> alike;
     std::size_t alikeCount = 0;
     std::uint32_t frame = 0;
+
+    // Between frames: room for a frame of this many visuals and sorting groups, so that a first
+    // frame (a town just loaded) does not grow the tables and enter everything again each time.
+    void ReserveFor(std::size_t visuals, std::size_t sortingGroups);
 };
 
 class RenderContext {

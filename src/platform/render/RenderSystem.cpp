@@ -29,18 +29,6 @@ bool SameView(const CameraView& a, const CameraView& b) {
            a.nearClip == b.nearClip && a.farClip == b.farClip && a.screen == b.screen;
 }
 
-bool DrawsBefore(const RenderItem& a, const RenderItem& b) {
-    if (a.tier != b.tier) return a.tier < b.tier;
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.tier == 1) {
-        if (a.groupDepth != b.groupDepth) return a.groupDepth > b.groupDepth;
-        if (a.height != b.height) return a.height < b.height;
-    }
-    if (a.depth != b.depth) return a.depth > b.depth;
-    if (a.visual != b.visual) return a.visual < b.visual;
-    return a.seq < b.seq;
-}
 }  // namespace
 
 RenderSystem::RenderSystem(RenderBackend* backend) : backend_(backend) {
@@ -127,11 +115,12 @@ void RenderSystem::BuildWorld(DrawList& list, const Camera& camera) {
         viewStamp_ = ++stamps;
         lastView_ = view;
     }
-    RenderContext ctx(view, list, &memory_);
-    ctx.setViewStamp(viewStamp_);
     const auto& visuals = Renderer::all();
     list.ReserveFor(visuals.size());
     memory_.items.reserve(visuals.size());
+    memory_.ReserveFor(visuals.size(), SortingGroup::all().size());
+    RenderContext ctx(view, list, &memory_);
+    ctx.setViewStamp(viewStamp_);
     VisitOrder(visuals.size());
     for (std::size_t k = 0; k < visit_.size(); ++k) {
         // The visuals lie all over the heap: each is asked for whole (as large as a box, the
@@ -186,7 +175,7 @@ void RenderSystem::SortItems() {
         reused = std::is_sorted(spareItems_.begin(), spareItems_.end(), before);
         if (reused) items_.swap(spareItems_);
     }
-    if (!reused) std::sort(items_.begin(), items_.end(), before);
+    if (!reused) SortInDrawingOrder(items_, sortKeys_, spareItems_);
     lastOrder_.resize(n);
     for (std::size_t k = 0; k < n; ++k) lastOrder_[k] = items_[k].seq;
 }

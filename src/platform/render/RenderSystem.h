@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/DrawOrder.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderContext.h"
 
@@ -72,6 +73,7 @@ class RenderSystem : public EngineSystem {
     std::vector<std::uint8_t> visited_;
     std::vector<std::uint32_t> lastOrder_;
     std::vector<RenderItem> spareItems_;
+    std::vector<DrawOrderKey> sortKeys_;
     std::vector<DrawCommand> spareCommands_;
     RenderMemory memory_;
     Stats stats_;

@@ -6,6 +6,7 @@
 
 #include "RenderFixture.h"
 #include "platform/core/Random.h"
+#include "platform/render/DrawOrder.h"
 #include "platform/render/GroundDisc.h"
 #include "platform/render/GroundQuad.h"
 #include "platform/render/Prism.h"
@@ -368,4 +369,31 @@ TEST_F(DrawOrderTest, RingsAndDiscsScaleWithTheirObject) {
         onCircle += std::abs(r - 4) < 1e-2f;
     }
     EXPECT_EQ(onCircle, ring->segments);
+}
+
+TEST(DrawOrderKeys, SortLikeTheItemsThemselves) {
+    // Few distinct values, so that every field ties often and the later ones decide; signed
+    // zeros compare equal; the ground run ignores group depth and height.
+    Random::InitState(11);
+    const float values[] = {-3.5f, -0.0f, 0.0f, 0.25f, 7.0f};
+    auto pick = [&] { return values[Random::Range(0, 5)]; };
+    std::vector<RenderItem> items(600);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        RenderItem& it = items[k];
+        it.tier = static_cast<std::uint8_t>(Random::Range(0, 2));
+        it.layer = Random::Range(-1, 2);
+        it.order = Random::Range(-2, 2);
+        it.groupDepth = pick();
+        it.height = pick();
+        it.depth = pick();
+        it.visual = static_cast<std::uint32_t>(Random::Range(0, 40));
+        it.seq = static_cast<std::uint32_t>(k);
+    }
+    std::vector<RenderItem> expected = items;
+    std::sort(expected.begin(), expected.end(), DrawsBefore);
+    std::vector<DrawOrderKey> keys;
+    std::vector<RenderItem> spare;
+    SortInDrawingOrder(items, keys, spare);
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t k = 0; k < items.size(); ++k) EXPECT_EQ(items[k].seq, expected[k].seq) << k;
 }
