@@ -49,10 +49,15 @@ ArmyType ArmyType::FromElement(const pugi::xml_node& e) {
     t.AttackRange = defs::Float(e, "AttackRange");
     if (pugi::xml_node info = e.child("Info")) {
         t.Info = defs::Text(info, "Info");
-        t.Desc = Localisation::GetString(defs::Text(info, "Desc"));
+        t.DescId = defs::Text(info, "Desc");
+        t.LocaliseDesc();
     }
     for (pugi::xml_node level : e.children("ArmyDef")) t.Add(ArmyDef::FromElement(level));
     return t;
+}
+
+void ArmyType::LocaliseDesc() {
+    if (DescId) Desc = Localisation::GetString(*DescId);
 }
 
 ArmyDef& ArmyType::Add(ArmyDef def) {

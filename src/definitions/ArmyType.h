@@ -3,6 +3,7 @@
 // takes, how long it trains, how it moves and reaches, and one ArmyDef per level.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 
@@ -29,7 +30,8 @@ class ArmyType {
     std::string Name;
     const Sprite* Icon = nullptr;
     std::string Info;
-    std::string Desc;  // localised text
+    std::string Desc;                   // localised text
+    std::optional<std::string> DescId;  // the localisation id Desc was read from, if any
     FavoriteTarget eFavoriteTarget = FavoriteTarget::None;
     DamageType eDamageType = DamageType::None;
     TargetMove eTargets = TargetMove::None;
@@ -41,6 +43,8 @@ class ArmyType {
     float AttackRange = 0;
     std::deque<ArmyDef> Defs;  // Defs[n - 1] is level n
 
+    // Desc = the text of DescId in the current language (nothing without an id).
+    void LocaliseDesc();
     // Appends a level with its template "Prefabs/Army/<Name>_<n>".
     ArmyDef& Add(ArmyDef def);
     // Defs[level - 1]; a level outside 1 … count is logged as an error and answers none.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -49,6 +51,36 @@ int LineOf(const std::string& text, std::ptrdiff_t offset) {
     for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(text.size()); ++i)
         if (text[static_cast<std::size_t>(i)] == '\n') ++line;
     return line;
+}
+
+// The definitions of the last text that read without fault, so that scene starts reading the
+// same text again skip the parse. The text is the key, compared whole: an edit of any size is
+// seen at the next read. Only what the text decides is kept; what the game's state decides
+// (icons, localised texts) is looked up again, and the template cache's generation guards the
+// templates' addresses.
+struct KeptDefinitions {
+    bool valid = false;
+    std::string text;
+    std::uint64_t generation = 0;
+    std::optional<int> version;  // the file's ConfigVersion, when it has one
+    std::deque<BuildingType> buildings;
+    std::deque<ArmyType> armies;
+};
+
+KeptDefinitions& Kept() {
+    static KeptDefinitions kept;
+    return kept;
+}
+
+bool AllTemplatesFound(const std::deque<BuildingType>& buildings,
+                       const std::deque<ArmyType>& armies) {
+    for (const BuildingType& t : buildings)
+        for (const BuildingDef& d : t.Defs)
+            if (!d.prefab) return false;
+    for (const ArmyType& t : armies)
+        for (const ArmyDef& d : t.Defs)
+            if (!d.prefab) return false;
+    return true;
 }
 
 }  // namespace
@@ -124,6 +156,40 @@ bool TBDatabase::Load() {
 bool TBDatabase::LoadFromText(const std::string& text, const std::string& source) {
     loaded_ = false;
     loadError_.clear();
+    KeptDefinitions& kept = Kept();
+    if (kept.valid && kept.generation == Resources::generation() && kept.text == text) {
+        // Every scene gets lists of its own: the game and tests may change them.
+        Buildings = kept.buildings;
+        Armies = kept.armies;
+        if (kept.version) LoadedVersion = *kept.version;
+        // Looked up again: what they answer may have changed since the text was read.
+        for (BuildingType& t : Buildings) t.Icon = SpriteAtlas::Get(t.Name);
+        for (ArmyType& t : Armies) {
+            t.Icon = SpriteAtlas::Get(t.Name);
+            t.LocaliseDesc();
+        }
+    } else {
+        kept.valid = false;
+        std::optional<int> version;
+        if (!Parse(text, source, version)) return false;
+        // A missing template is asked for again (and reported) at every read, so such a file
+        // is not kept; nor is a template's address once the template cache has been cleared.
+        if (AllTemplatesFound(Buildings, Armies)) {
+            kept.text = text;
+            kept.generation = Resources::generation();
+            kept.version = version;
+            kept.buildings = Buildings;
+            kept.armies = Armies;
+            kept.valid = true;
+        }
+    }
+    WarnMisnumbered(source);
+    loaded_ = true;
+    return true;
+}
+
+bool TBDatabase::Parse(const std::string& text, const std::string& source,
+                       std::optional<int>& version) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_string(text.c_str());
     if (!parsed) {
@@ -144,6 +210,7 @@ bool TBDatabase::LoadFromText(const std::string& text, const std::string& source
             std::string name = child.name();
             if (name == "ConfigVersion") {
                 LoadedVersion = defs::Int(child, "value");
+                version = LoadedVersion;
             } else if (name == "Building") {
                 for (pugi::xml_node e : child.children("BuildingType"))
                     Buildings.push_back(BuildingType::FromElement(e));
@@ -155,6 +222,10 @@ bool TBDatabase::LoadFromText(const std::string& text, const std::string& source
     } catch (const DefinitionError& e) {
         return Fail(source + ": " + e.what());
     }
+    return true;
+}
+
+void TBDatabase::WarnMisnumbered(const std::string& source) const {
     // Type numbers are list positions; a file listed out of order would silently mix types up.
     for (std::size_t i = 0; i < Buildings.size(); ++i)
         if (Buildings[i].ID != static_cast<int>(i))
@@ -166,8 +237,6 @@ bool TBDatabase::LoadFromText(const std::string& text, const std::string& source
             Log::Warning(source + ": ArmyType '" + Armies[i].Name + "' has ID " +
                          std::to_string(Armies[i].ID) + " but is number " + std::to_string(i) +
                          " in the list; the position counts");
-    loaded_ = true;
-    return true;
 }
 
 bool TBDatabase::Save() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "definitions/ArmyType.h"
@@ -45,7 +46,8 @@ class TBDatabase : public Component {
     // Reads the resource "Database"; false (with the reason in loadError, logged) when it is
     // missing or malformed. The lists keep what was appended before the fault.
     bool Load();
-    // Reads definitions from XML text; `source` names it in messages.
+    // Reads definitions from XML text; `source` names it in messages. Reading the text of the
+    // last good read again (with the same templates) gives the same lists without a parse.
     bool LoadFromText(const std::string& text, const std::string& source);
     // Writes the definitions to dbFilename in the documents folder (nothing in play calls it).
     bool Save();
@@ -81,6 +83,9 @@ class TBDatabase : public Component {
 
   private:
     bool Fail(const std::string& message);
+    // Parses the text into the lists; `version` gets the file's ConfigVersion, if it has one.
+    bool Parse(const std::string& text, const std::string& source, std::optional<int>& version);
+    void WarnMisnumbered(const std::string& source) const;
     bool loaded_ = false;
     std::string loadError_;
 };

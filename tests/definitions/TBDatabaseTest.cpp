@@ -278,3 +278,98 @@ TEST_F(DatabaseTest, SaveWritesAFileThatReadsBackTheSame) {
     EXPECT_EQ(db->Buildings[buildings - 1].Defs.back().BuildTime, last.BuildTime);
     EXPECT_FLOAT_EQ(db->Armies[1].AttackRange, range);
 }
+
+namespace {
+
+// A database whose types all have templates, as the game's own has.
+class KeptDatabaseTest : public DatabaseTest {
+  protected:
+    void WriteWithTemplates(const std::string& xml) {
+        WriteResource("Prefabs/Building/A_1", "<Object name=\"A_1\"/>");
+        WriteResource("Prefabs/Army/X_1", "<Object name=\"X_1\"/>");
+        WriteResource("Database", xml);
+    }
+    static std::string WithHitPoint(const std::string& hitPoint) {
+        return DatabaseXml(BuildingXml(0, "A",
+                                       "HitPoint=\"" + hitPoint +
+                                           "\" BuildPrice=\"10,0,0\" BuildTime=\"60\" "
+                                           "TownHallLevelRequired=\"1\" Capacity=\"0,0,0\" "
+                                           "Production=\"0,0,0\" TrainingQueueMax=\"0\" "
+                                           "TroopCapacity=\"0\""),
+                           ArmyXml(0, "X"));
+    }
+};
+
+}  // namespace
+
+TEST_F(KeptDatabaseTest, EverySceneStartSeesTheFileAsItIsThen) {
+    WriteWithTemplates(WithHitPoint("100"));
+    TBDatabase* first = TBDatabase::CreateInScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->Buildings[0].Defs[0].prefab, nullptr);
+    // What a scene does to its lists stays in that scene.
+    first->Buildings[0].Defs[0].HitPoint = 7;
+    first->Armies[0].TrainingTime = 1;
+    TBDatabase::LoadedVersion = 1;
+
+    TBDatabase* again = TBDatabase::CreateInScene();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Buildings[0].Defs[0].HitPoint, 100);
+    EXPECT_EQ(again->Armies[0].TrainingTime, 30);
+    EXPECT_EQ(again->Armies[0].Desc, "^troop_desc_0");
+    EXPECT_EQ(TBDatabase::LoadedVersion, 5);
+
+    // Edits of the same length, and a longer one.
+    for (const char* hitPoint : {"200", "201", "1000"}) {
+        WriteWithTemplates(WithHitPoint(hitPoint));
+        TBDatabase* edited = TBDatabase::CreateInScene();
+        ASSERT_NE(edited, nullptr) << hitPoint;
+        EXPECT_EQ(edited->Buildings[0].Defs[0].HitPoint, std::stoi(hitPoint));
+    }
+}
+
+TEST_F(KeptDatabaseTest, AFaultyFileIsReportedAtEveryStartUntilItIsMended) {
+    const std::string good = WithHitPoint("100");
+    int failures = 0;
+    TBDatabase::SetFailureHandler([&](const std::string&) { ++failures; });
+    WriteWithTemplates(good);
+    ASSERT_NE(TBDatabase::CreateInScene(), nullptr);
+    const std::string faults[] = {good.substr(0, good.size() - 1), WithHitPoint("1x0")};
+    for (const std::string& fault : faults) {
+        WriteResource("Database", fault);
+        for (int start = 0; start < 2; ++start) {
+            LogCapture log;
+            EXPECT_EQ(TBDatabase::CreateInScene(), nullptr);
+            EXPECT_TRUE(log.Contains("cannot start"));
+        }
+    }
+    std::filesystem::remove(Resources::root() + "/Database.xml");
+    for (int start = 0; start < 2; ++start) {
+        LogCapture log;
+        EXPECT_EQ(TBDatabase::CreateInScene(), nullptr);
+        EXPECT_TRUE(log.Contains("the definition file is missing"));
+    }
+    EXPECT_EQ(failures, 6);
+    TBDatabase::SetFailureHandler(nullptr);
+
+    WriteResource("Database", good);
+    TBDatabase* mended = TBDatabase::CreateInScene();
+    ASSERT_NE(mended, nullptr);
+    EXPECT_EQ(mended->Buildings[0].Defs[0].HitPoint, 100);
+}
+
+TEST_F(DatabaseTest, AfterTheTemplatesAreDroppedTheDefinitionsHoldTheNewOnes) {
+    ASSERT_NE(TBDatabase::CreateInScene(), nullptr);
+    ASSERT_NE(TBDatabase::CreateInScene(), nullptr);
+    Resources::ClearCache();
+    ASSERT_NE(TBDatabase::CreateInScene(), nullptr);
+    ArmyType* troop = TBDatabase::GetArmyType(0);
+    BuildingType* hall = TBDatabase::GetBuildingType(0);
+    ASSERT_TRUE(troop && hall);
+    const GameObject* troopTemplate = troop->GetDefine(1)->prefab.get();
+    const GameObject* hallTemplate = hall->GetDefine(1)->prefab.get();
+    EXPECT_EQ(troopTemplate, Resources::Load("Prefabs/Army/" + troop->Name + "_1"));
+    EXPECT_EQ(hallTemplate, Resources::Load("Prefabs/Building/" + hall->Name + "_1"));
+    ASSERT_TRUE(troopTemplate && hallTemplate);
+    EXPECT_EQ(troopTemplate->name(), troop->Name + "_1");
+}
