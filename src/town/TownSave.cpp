@@ -111,13 +111,14 @@ class Mender {
 
     void Element(pugi::xml_node root, pugi::xml_node e, std::vector<int>& counts) {
         const std::string_view name = e.name();
-        pugi::xml_attribute value = e.attribute("value");
-        bool bad = false;
-        std::string what;
         if (name == "Building") {
             Building(root, e, counts);
             return;
-        } else if (name == "ConfigVersion" || name == "ExpTotal") {
+        }
+        pugi::xml_attribute value = e.attribute("value");
+        bool bad = false;
+        std::string what;
+        if (name == "ConfigVersion" || name == "ExpTotal") {
             bad = !value || !Whole(value, name == "ExpTotal" ? 0 : -kIntMax, kIntMax);
             what = value
                        ? "value '" + std::string(value.value()) + "' is not a whole number in range"
@@ -163,15 +164,10 @@ class Mender {
             level = levels;
             SetAttribute(e, "Level", std::to_string(levels));
         }
-        bool building = false;
-        ParseBool(e.attribute("InUpgrade").value(), building);
-        if (type == kTownHall && level == 0 && !building && mend_) {
-            // The game may write this (it never drops its hall); read, it stands at level 1, as
-            // a level-0 building not under construction would be taken away as a purchase
-            // never made.
-            level = 1;
-            SetAttribute(e, "Level", "1");
-        }
+        // InUpgrade as the file has it (false when it does not read), and as it stands once
+        // mended; both are read on the walk over the attributes.
+        bool building = false, inUpgrade = false;
+        bool seenInUpgrade = false, keptInUpgrade = false;
         // Attributes that fall back to their start value when they do not read.
         for (pugi::xml_attribute a = e.first_attribute(); a && !stopped;) {
             pugi::xml_attribute next = a.next_attribute();
@@ -180,8 +176,17 @@ class Mender {
             if (n == "TilePosX" || n == "TilePosY")
                 ok = Finite(a, kTileLimit);
             else if (n == "InUpgrade" || n == "UpgradeCompleted") {
-                bool ignored = false;
-                ok = ParseBool(a.value(), ignored);
+                bool read = false;
+                ok = ParseBool(a.value(), read);
+                // The first one counts, as a look-up by name would find it.
+                if (n == "InUpgrade" && !seenInUpgrade) {
+                    seenInUpgrade = true;
+                    building = ok && read;
+                }
+                if (n == "InUpgrade" && ok && !keptInUpgrade) {
+                    keptInUpgrade = true;
+                    inUpgrade = read;
+                }
             } else if (n == "UpgradeTimeLeft" || n == "Production")
                 ok = Finite(a, kAmountLimit);
             else if (n == "stufChild")
@@ -190,9 +195,14 @@ class Mender {
             a = next;
         }
         if (stopped) return;
+        if (type == kTownHall && level == 0 && !building && mend_) {
+            // The game may write this (it never drops its hall); read, it stands at level 1, as
+            // a level-0 building not under construction would be taken away as a purchase
+            // never made.
+            level = 1;
+            SetAttribute(e, "Level", "1");
+        }
         // No upgrade beyond the top level (scenery keeps its removal in these attributes).
-        bool inUpgrade = false;
-        ParseBool(e.attribute("InUpgrade").value(), inUpgrade);
         if (type != kScenery && level >= levels && inUpgrade) {
             if (!Fault(e, "is upgrading past its top level; the upgrade is cancelled")) return;
             SetAttribute(e, "InUpgrade", "False");
