@@ -9,6 +9,7 @@
 #include "online/userleg.h"
 #include "online/userui.h"
 #include "platform/ui/Builders.h"
+#include "ui/DialogSlot.h"
 #include "ui/GameUI.h"
 
 namespace hw {
@@ -126,7 +127,19 @@ void BuildAccountPanel(GameObject* panel, StartConnect* sc) {
     update->gameObject()->SetActive(false);
 }
 
+StartConnect* ServiceSide() {
+    if (StartConnect::instance) return StartConnect::instance;
+    auto* sc = GameObject::Create("StartConnect")->AddComponent<StartConnect>();
+    mybuy::Ensure();
+    return sc;
+}
+
 }  // namespace
+
+void tablecontroler::Reserve() {
+    ui::ReserveDialog<tablecontroler>();
+    ServiceSide();
+}
 
 tablecontroler* tablecontroler::Create() {
     UIDialogBase::Frame f = UIDialogBase::MakeFrame("tablecontroler", kPanelSize);
@@ -204,10 +217,9 @@ tablecontroler* tablecontroler::Create() {
     d->fabuser = TopRowTemplate(templates);
 
     // The account panel and the notices of StartConnect sit over both tabs.
-    auto* sc = GameObject::Create("StartConnect")->AddComponent<StartConnect>();
+    StartConnect* sc = ServiceSide();
     BuildAccountPanel(panel, sc);
     sc->tops = ranking;
-    mybuy::Ensure();
 
     f.root->SetActive(false);
     return d;

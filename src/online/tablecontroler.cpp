@@ -14,6 +14,7 @@
 #include "platform/io/Culture.h"
 #include "town/BENumber.h"
 #include "town/SceneTown.h"
+#include "ui/DialogSlot.h"
 #include "ui/UIDialogMessage.h"
 
 namespace hw {
@@ -43,10 +44,12 @@ void tablecontroler::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void tablecontroler::Show() {
-    if (!instance) return;
-    instance->ShowProcess();
+bool tablecontroler::Show() {
+    tablecontroler* table = ui::OnFirstOpen<tablecontroler>();
+    if (!table) return false;
+    table->ShowProcess();
     if (StartConnect::instance) StartConnect::instance->Onshow();
+    return true;
 }
 
 void tablecontroler::Hide() {

@@ -5,8 +5,8 @@
 // empty and fills from the league answer; the account panel and the connection notice of
 // StartConnect sit on top of it.
 //
-//   tablecontroler::Create();   // the town builds it with its interface
-//   tablecontroler::Show();     // the league button
+//   tablecontroler::Reserve();  // the town: the account side now, the dialog's place for later
+//   tablecontroler::Show();     // the league button: built on its first press
 #include <string>
 #include <vector>
 
@@ -41,9 +41,13 @@ class tablecontroler : public UIDialogBase {
     static constexpr float kMemberRowHeight = 40;
     static constexpr float kTopRowHeight = 40;
 
-    // Builds the dialog (hidden) and the StartConnect that works with it.
+    // The account side of the service (StartConnect), which works from the town's start, and
+    // the dialog's place in the drawing order; the dialog is built when first opened.
+    static void Reserve();
+    // Builds the dialog (hidden), and the StartConnect that works with it when there is none.
     static tablecontroler* Create();
-    static void Show();
+    // Opens the dialog, building it on the first opening; false where the scene has none.
+    static bool Show();
     static void Hide();
 
     void Awake() override;

@@ -121,10 +121,7 @@ void ShowOptions() {
 
 // The league dialog; a town built without it (headless) says the league is not there.
 void ShowLeague() {
-    if (tablecontroler::instance) {
-        tablecontroler::Show();
-        return;
-    }
+    if (tablecontroler::Show()) return;
     ui::Ask({Localisation::GetString("league_coming_soon"),
              Localisation::GetString("button_league"), Localisation::GetString("button_ok"), ""},
             {});

@@ -15,6 +15,7 @@
 #include "town/SceneTown.h"
 #include "town/TownDisplay.h"
 #include "ui/BESetting.h"
+#include "ui/DialogSlot.h"
 #include "ui/TownInterface.h"
 #include "ui/UIDialogMessage.h"
 #include "ui/UIInGame.h"
@@ -29,11 +30,13 @@ SceneTown* BuildTownScene(const TownSceneOptions& options) {
     if (options.display) {
         BuildTownDisplay();
         UIInGame::Create();
-        UIOption::Create();
+        // The options, like the other dialogs, are built on their first opening.
+        ui::ReserveDialog<UIOption>();
         UIDialogMessage::Create();
         // The clouds between town and battle hide the heads-up display.
         loadscene::CreateInScene(GameObject::Find("PanelOverlay"));
-        tablecontroler::Create();  // the league dialog and the account side of the service
+        // The account side of the service; the league dialog is built on its first opening.
+        tablecontroler::Reserve();
     }
     // Sounds first: the town plays some while it loads.
     audioManager::CreateInScene();

@@ -10,6 +10,7 @@
 #include "platform/ui/Builders.h"
 #include "town/JobHooks.h"
 #include "town/SceneTown.h"
+#include "ui/DialogSlot.h"
 #include "ui/GameIcons.h"
 #include "ui/GameUI.h"
 #include "ui/UICommand.h"
@@ -157,10 +158,12 @@ void BuildTownInterface(SceneTown* town) {
     BuildAlert();
     BuildScreenButtons(town);
     BuildCommandBar();
-    UIShop::Create();
-    UIDialogInfo::Create();
-    UIDialogUpgradeAsk::Create();
-    UIDialogTraining::Create();
+    // The dialogs many visits never open are built on their first opening; their places in the
+    // drawing order are held from now.
+    ui::ReserveDialog<UIShop>();
+    ui::ReserveDialog<UIDialogInfo>();
+    ui::ReserveDialog<UIDialogUpgradeAsk>();
+    ui::ReserveDialog<UIDialogTraining>();
     // The building jobs' requests now reach the player.
     JobHooks::play = [](const std::string& name) { audioManager::play(name); };
     JobHooks::showalert = [](const std::string& text) { alert::showalert(text); };

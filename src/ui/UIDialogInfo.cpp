@@ -8,6 +8,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Builders.h"
 #include "town/Building.h"
+#include "ui/DialogSlot.h"
 #include "ui/GameIcons.h"
 #include "ui/GameUI.h"
 #include "ui/UIInfoRow.h"
@@ -63,8 +64,13 @@ void UIDialogInfo::Awake() {
     UIDialogBase::Awake();
 }
 
+void UIDialogInfo::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void UIDialogInfo::Show(Building* b) {
-    if (instance && b) instance->_Show(b);
+    if (!b) return;
+    if (UIDialogInfo* d = ui::OnFirstOpen<UIDialogInfo>()) d->_Show(b);
 }
 
 void UIDialogInfo::Hide() {

@@ -25,12 +25,14 @@ class UIDialogInfo : public UIDialogBase {
     Ref<Image> imgIcon;
     std::array<ProgressInfo, 3> progresses;
 
+    // Builds it hidden on the dialog canvas; Show builds it when first opened.
     static UIDialogInfo* Create();
     static void Show(Building* b);
     static void Hide();
     void _Show(Building* b);
     void OnButtonOk();
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace hw

@@ -17,6 +17,7 @@
 #include "town/BENumber.h"
 #include "town/Building.h"
 #include "town/JobCommon.h"
+#include "ui/DialogSlot.h"
 #include "ui/GameUI.h"
 #include "ui/UIDialogUnitInfo.h"
 #include "ui/UITrainingItems.h"
@@ -90,8 +91,13 @@ void UIDialogTraining::Awake() {
     UIDialogBase::Awake();
 }
 
+void UIDialogTraining::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void UIDialogTraining::Show(Building* b) {
-    if (instance && b) instance->_Show(b);
+    if (!b) return;
+    if (UIDialogTraining* d = ui::OnFirstOpen<UIDialogTraining>()) d->_Show(b);
 }
 
 void UIDialogTraining::Hide() {

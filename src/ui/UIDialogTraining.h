@@ -36,6 +36,7 @@ class UIDialogTraining : public UIDialogBase {
     bool TrainingEnabled = true;
     std::vector<Ref<Text>> countItems;
 
+    // Builds it hidden on the dialog canvas; Show builds it when first opened.
     static UIDialogTraining* Create();
     static void Show(Building* b);
     static void Hide();
@@ -48,6 +49,7 @@ class UIDialogTraining : public UIDialogBase {
     void UnitInfo(int unitID);
 
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
     // Local place of the k-th queue entry and of the card of troop type u.

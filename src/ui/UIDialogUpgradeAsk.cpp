@@ -13,6 +13,7 @@
 #include "town/BENumber.h"
 #include "town/Building.h"
 #include "town/JobCommon.h"
+#include "ui/DialogSlot.h"
 #include "ui/GameIcons.h"
 #include "ui/GameUI.h"
 #include "ui/UIInfoRow.h"
@@ -72,12 +73,17 @@ void UIDialogUpgradeAsk::Awake() {
     UIDialogBase::Awake();
 }
 
+void UIDialogUpgradeAsk::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void UIDialogUpgradeAsk::OnEnable() {
     canclick = true;
 }
 
 void UIDialogUpgradeAsk::Show(Building* b) {
-    if (instance && b) instance->_Show(b);
+    if (!b) return;
+    if (UIDialogUpgradeAsk* d = ui::OnFirstOpen<UIDialogUpgradeAsk>()) d->_Show(b);
 }
 
 void UIDialogUpgradeAsk::Hide() {

@@ -33,6 +33,7 @@ class UIDialogUpgradeAsk : public UIDialogBase {
     int GemCount = 0;
     bool canclick = true;
 
+    // Builds it hidden on the dialog canvas; Show builds it when first opened.
     static UIDialogUpgradeAsk* Create();
     static void Show(Building* b);
     static void Hide();
@@ -40,6 +41,7 @@ class UIDialogUpgradeAsk : public UIDialogBase {
     void OnButtonOk();
     void OnButtonInstant();
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void Update() override;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/Builders.h"
 #include "platform/ui/RichText.h"
 #include "ui/BESetting.h"
+#include "ui/DialogSlot.h"
 #include "ui/GameUI.h"
 
 namespace hw {
@@ -72,8 +73,12 @@ void UIOption::Awake() {
     SetInstance(instance, this);
 }
 
+void UIOption::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void UIOption::Show() {
-    if (instance) instance->_Show();
+    if (UIOption* option = ui::OnFirstOpen<UIOption>()) option->_Show();
 }
 
 void UIOption::Hide() {

@@ -3,8 +3,8 @@
 // sound is off), stored through BESetting. Opening it shows the stored state without running
 // the switches' handlers, so it neither clicks nor restarts the music.
 //
-//   UIOption::Create();  // once per scene (the town does it); hidden until shown
-//   UIOption::Show();    // the town's options button
+//   ui::ReserveDialog<UIOption>();  // the town: its place among the dialogs
+//   UIOption::Show();    // the town's options button: built hidden on the first press, shown
 #include "platform/core/Object.h"
 #include "platform/ui/Toggle.h"
 #include "ui/UIDialogBase.h"
@@ -27,6 +27,7 @@ class UIOption : public UIDialogBase {
     void SoundToggled(bool value);
 
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     // The back key closes it, message box or not.
     void Update() override;

@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Builders.h"
 #include "town/Building.h"
+#include "ui/DialogSlot.h"
 #include "ui/GameUI.h"
 #include "ui/UIShopItem.h"
 
@@ -71,6 +72,10 @@ void UIShop::Awake() {
     SetInstance(instance, this);
 }
 
+void UIShop::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void UIShop::Update() {
     if (shown_ && ui::BackKeyDown() && !ui::MessageBoxShown()) {
         ui::UseBackKey();
@@ -79,7 +84,7 @@ void UIShop::Update() {
 }
 
 void UIShop::Show(ShopType type) {
-    if (instance) instance->_Show(type);
+    if (UIShop* shop = ui::OnFirstOpen<UIShop>()) shop->_Show(type);
 }
 
 void UIShop::_Show(ShopType type) {

@@ -32,7 +32,8 @@ class UIShop : public Component {
     ShopType eType = ShopType::Normal;
     int lastcategory = 0;
 
-    // Builds the shop on the dialog canvas, switched off until shown.
+    // Builds the shop on the dialog canvas, switched off until shown (Show builds it when first
+    // opened).
     static UIShop* Create();
 
     static void Show(ShopType type);
@@ -42,6 +43,7 @@ class UIShop : public Component {
     bool isShown() const { return shown_; }
 
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
     // The building types of each tab of the full shop.
