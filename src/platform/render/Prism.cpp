@@ -21,8 +21,14 @@ constexpr SolidFace kPyramid[5] = {
 
 void Prism::Render(RenderContext& ctx) {
     const Mat4& m = transform().localToWorldMatrix();
+    const Inputs in{size, center, shape, ridgeAlongX, overhang, material.color, edges};
     float hx = size.x * 0.5f + overhang, hz = size.z * 0.5f + overhang, h = size.y;
     Vec3 local[6] = {{-hx, 0, -hz}, {hx, 0, -hz}, {hx, 0, hz}, {-hx, 0, hz}};
+    auto place = [&] {
+        return SolidPlace{Vec3(m * Vec4(center, 1)), Vec3(m * Vec4(center + local[0], 1)),
+                          {hx, h, hz}};
+    };
+    if (kept_.Take(ctx, *this, m, in, place)) return;
     int count = 5;
     const SolidFace* faces = kPyramid;
     if (shape == PrismShape::Pyramid) {
@@ -40,11 +46,13 @@ void Prism::Render(RenderContext& ctx) {
     }
     Vec3 world[6];
     for (int i = 0; i < count; ++i) world[i] = Vec3(m * Vec4(center + local[i], 1));
-    Vec3 pivot = Vec3(m * Vec4(center, 1));
+    const SolidPlace at{Vec3(m * Vec4(center, 1)), world[0], {hx, h, hz}};
     Vec3 inside = Vec3(m * Vec4(center + Vec3(0, h * 0.3f, 0), 1));
-    ctx.BeginItem(*this, pivot);
+    ctx.BeginItem(*this, at.pivot);
+    const int culledBefore = ctx.culled();
     DrawSolid(ctx, world, count, faces, 5, inside, material.color,
               edges ? EdgeColor(material.color) : Color::Clear());
+    kept_.Keep(ctx, m, in, at, culledBefore);
 }
 
 void Prism::Configure(const Fields& f) {

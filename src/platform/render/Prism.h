@@ -4,6 +4,7 @@
 // height and the base depth; overhang widens the base on every side.
 #include <string>
 
+#include "platform/render/KeptSolid.h"
 #include "platform/render/Renderer.h"
 
 namespace hw {
@@ -23,6 +24,26 @@ class Prism : public Renderer {
     void Render(RenderContext& ctx) override;
     // Fields: size, center, shape ("gable" | "pyramid"), ridge ("x" | "z"), overhang, edges.
     void Configure(const Fields& f) override;
+
+  private:
+    struct Inputs {
+        Vec3 size{0}, center{0};
+        PrismShape shape = PrismShape::Gable;
+        bool ridgeAlongX = false;
+        float overhang = 0;
+        Color color;
+        bool edges = false;
+        bool operator==(const Inputs&) const = default;
+        void Mix(SolidHash& h) const {
+            h.Mix(&size.x, 3);
+            h.Mix(&center.x, 3);
+            h.Mix(static_cast<std::uint32_t>(shape) * 2u + (ridgeAlongX ? 1u : 0u));
+            h.Mix(&overhang, 1);
+            h.Mix(&color.r, 4);
+            h.Mix(edges ? 1u : 2u);
+        }
+    };
+    KeptSolid<Inputs> kept_;
 };
 
 }  // namespace hw

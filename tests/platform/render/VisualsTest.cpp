@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 #include "RenderFixture.h"
@@ -335,44 +336,57 @@ TEST_F(VisualsTest, ABoxTakesTheShapeOfAnotherOnlyWhenAlikeInEveryInput) {
     }
 }
 
-TEST_F(VisualsTest, BoxesAlikeButForTheirPlaceDrawAsIfEachWereAlone) {
-    // A flat view moves one box's shape to the others' places (a town's walls); a deep view
-    // works each out afresh. Either way each must look as it would drawn alone: to a thousandth
-    // of a pixel where moved, exactly where not. The last place is off screen, so neither way
-    // draws it; a far plane close behind the boxes makes the moved ones check every corner.
+TEST_F(VisualsTest, SolidsAlikeButForTheirPlaceDrawAsIfEachWereAlone) {
+    // A flat view moves one solid's shape to the others' places (a town's walls, its roofs); a
+    // deep view works each out afresh. Either way each must look as it would drawn alone: to a
+    // thousandth of a pixel where moved, exactly where not. The last place is off screen, so
+    // neither way draws it; near a far plane close behind them each is worked out afresh.
     const Color colour(0.6f, 0.5f, 0.4f);
     const Vec3 places[] = {{1, 0, 1}, {1.001f, 0, 1}, {-4.5f, 0.25f, 3}, {6, 0, -5}, {40, 0, -40}};
     const std::size_t offScreen = std::size(places) - 1;
+    auto box = [&](const Vec3& at) -> Renderer* { return Box("wall", at, {1, 1, 0.5f}, colour); };
+    auto roof = [&](const Vec3& at) -> Renderer* {
+        auto* r = GameObject::Create("roof")->AddComponent<Prism>();
+        r->transform().setPosition(at);
+        r->size = {1.5f, 0.8f, 1};
+        r->overhang = 0.1f;
+        r->setColor(colour);
+        return r;
+    };
     struct Lens {
         bool flat;
         float farClip;
     };
-    for (const Lens lens : {Lens{true, 1000}, Lens{true, 22.5f}, Lens{false, 1000}}) {
-        Camera* cam = IsoCamera({0, 0, 0}, 8, 20);
-        cam->orthographic = lens.flat;
-        cam->farClipPlane = lens.farClip;
-        std::vector<ShadedBox*> boxes;
-        for (const Vec3& p : places) boxes.push_back(Box("wall", p, {1, 1, 0.5f}, colour));
-        Render();
-        engine_->Step(1.0f / 60);
-        std::vector<std::vector<float>> together;
-        for (ShadedBox* b : boxes) together.push_back(AddedBy(*render_, b));
-        for (ShadedBox* b : boxes) b->gameObject()->SetActive(false);
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            ShadedBox* alone = Box("alone", places[i], {1, 1, 0.5f}, colour);
+    for (const auto& make : {std::function<Renderer*(const Vec3&)>(box), {roof}})
+        for (const Lens lens : {Lens{true, 1000}, Lens{true, 22.5f}, Lens{false, 1000}}) {
+            Camera* cam = IsoCamera({0, 0, 0}, 8, 20);
+            cam->orthographic = lens.flat;
+            cam->farClipPlane = lens.farClip;
+            std::vector<Renderer*> solids;
+            for (const Vec3& p : places) solids.push_back(make(p));
+            Render();
             engine_->Step(1.0f / 60);
-            const std::vector<float> a = AddedBy(*render_, alone);
-            EXPECT_EQ(a.empty(), i == offScreen) << lens.flat << lens.farClip << ", box " << i;
-            ASSERT_EQ(together[i].size(), a.size()) << lens.flat << lens.farClip << ", box " << i;
-            for (std::size_t k = 0; k < a.size(); ++k) {
-                if (lens.flat && k % 6 < 2)
-                    EXPECT_NEAR(together[i][k], a[k], 1e-3f) << "flat, box " << i << " at " << k;
-                else
-                    EXPECT_EQ(together[i][k], a[k]) << lens.flat << ", box " << i << " at " << k;
+            std::vector<std::vector<float>> together;
+            for (Renderer* s : solids) together.push_back(AddedBy(*render_, s));
+            for (Renderer* s : solids) s->gameObject()->SetActive(false);
+            for (std::size_t i = 0; i < solids.size(); ++i) {
+                Renderer* alone = make(places[i]);
+                engine_->Step(1.0f / 60);
+                const std::vector<float> a = AddedBy(*render_, alone);
+                const std::string what = alone->gameObject()->name() + (lens.flat ? " flat " : " deep ") +
+                                         std::to_string(lens.farClip) + ", place " +
+                                         std::to_string(i);
+                EXPECT_EQ(a.empty(), i == offScreen) << what;
+                ASSERT_EQ(together[i].size(), a.size()) << what;
+                for (std::size_t k = 0; k < a.size(); ++k) {
+                    if (lens.flat && k % 6 < 2)
+                        EXPECT_NEAR(together[i][k], a[k], 1e-3f) << what << " at " << k;
+                    else
+                        EXPECT_EQ(together[i][k], a[k]) << what << " at " << k;
+                }
+                GameObject::DestroyImmediate(alone->gameObject());
             }
-            GameObject::DestroyImmediate(alone->gameObject());
+            for (Renderer* s : solids) GameObject::DestroyImmediate(s->gameObject());
+            GameObject::DestroyImmediate(cam->gameObject());
         }
-        for (ShadedBox* b : boxes) GameObject::DestroyImmediate(b->gameObject());
-        GameObject::DestroyImmediate(cam->gameObject());
-    }
 }
