@@ -9,7 +9,7 @@
 //   and level, are worked out once each. The points differ from those worked out afresh by float
 //   rounding only, far below a pixel.
 // `Inputs` is everything besides the matrix the triangles follow from: comparable with ==, and
-// hashed by `void Mix(Hash&) const`.
+// hashed by `void Mix(SolidHash&) const`.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
