@@ -65,9 +65,9 @@ void BuildBattleDisplay(SceneBattle& battle) {
         Image* panel = ui::MakePanel(top, name, ui::At(ui::Anchor::TopLeft, {16, -y}, {250, 76}));
         GameObject* go = panel->gameObject();
         const std::string text = Localisation::GetString(caption);
-        ui::MakeText(go, "Caption", text, 14,
-                     ui::ForReading(ui::At(ui::Anchor::TopLeft, {12, -4}, {226, 20}), text),
-                     ui::ForReading(TextAnchor::MiddleLeft, text), Color(1, 1, 1, 0.7f));
+        ui::MakeReadingText(go, "Caption", text, 14,
+                            ui::At(ui::Anchor::TopLeft, {12, -4}, {226, 20}),
+                            TextAnchor::MiddleLeft, Color(1, 1, 1, 0.7f));
         const char* icons[] = {"IconGold", "IconElixir"};
         const char* labels[] = {"LabelGold", "LabelElixir"};
         const Color colours[] = {Color::FromBytes(190, 240, 60), Color::FromBytes(200, 130, 255)};

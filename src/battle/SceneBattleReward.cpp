@@ -33,9 +33,9 @@ void BuildRewardList(SceneBattle& battle, GameObject* overlay) {
         MakePanel(overlay, "Reward", At(Anchor::TopLeft, {16, -14}, {kWidth, kCaption + kMargin}));
     // Its text comes with the battle's mode; either reads in the game's language.
     const std::string language = Localisation::GetString("battle_loot_available");
-    MakeText(panel->gameObject(), "Caption", "", 16,
-             ForReading(At(Anchor::TopLeft, {12, -6}, {kWidth - 24, 22}), language),
-             ForReading(TextAnchor::MiddleLeft, language), Color(1, 1, 1, 0.75f));
+    MakeReadingText(panel->gameObject(), "Caption", "", 16,
+                    At(Anchor::TopLeft, {12, -6}, {kWidth - 24, 22}), TextAnchor::MiddleLeft,
+                    Color(1, 1, 1, 0.75f), language);
     battle.trRootRewardList =
         MakeObject(panel->gameObject(), "List", Fill(12, kCaption, 14, kMargin));
     battle.goReward = panel->gameObject();

@@ -39,9 +39,8 @@ UIDialogBattleResult* UIDialogBattleResult::Create() {
     // The captions start the rows from the side their language reads from.
     auto caption = [panel](const char* name, const char* id, float y) {
         const std::string text = Localisation::GetString(id);
-        return MakeText(panel, name, text, 18,
-                        ForReading(At(Anchor::TopLeft, {30, y}, {300, 26}), text),
-                        ForReading(TextAnchor::MiddleLeft, text), theme::kTextDim);
+        return MakeReadingText(panel, name, text, 18, At(Anchor::TopLeft, {30, y}, {300, 26}),
+                               TextAnchor::MiddleLeft, theme::kTextDim);
     };
     caption("RewardCaption", "battle_result_loot", -170);
     d->trRootReward = MakeObject(panel, "Reward", At(Anchor::StretchTop, {0, -198}, {-60, 70}));
@@ -102,8 +101,8 @@ GameObject* UIDialogBattleResult::AddEntry(GameObject* parent, const Sprite* ico
     else  // medals show as the star the town shows them with
         MakeText(e, "Icon", "\xE2\x98\x85", 40, iconPlace, TextAnchor::MiddleCenter,
                  Color::FromBytes(246, 206, 70));
-    MakeText(e, "Text", text, 22, ForReading(Fill(52, 0, 0, 0), language),
-             ForReading(TextAnchor::MiddleLeft, language));
+    MakeReadingText(e, "Text", text, 22, Fill(52, 0, 0, 0), TextAnchor::MiddleLeft, theme::kText,
+                    language);
     e->AddComponent<CanvasGroup>();
     // The entries come in one after another.
     BETween* s = BETween::scale(e, 0.3f, Vec3(1.4f), Vec3(1));

@@ -22,12 +22,10 @@ Text* aideftimer::MakeCountdown() {
     Image* panel =
         ui::MakePanel(overlay, "RaidTimer", ui::At(ui::Anchor::TopLeft, {16, -100}, {250, 30}));
     const std::string caption = Localisation::GetString("vorgan_invasion");
-    ui::MakeText(panel->gameObject(), "Caption", caption, 14,
-                 ui::ForReading(ui::Fill(10, 0, 100, 0), caption),
-                 ui::ForReading(TextAnchor::MiddleLeft, caption), ui::theme::kTextDim);
-    return ui::MakeText(panel->gameObject(), "Text", "", 16,
-                        ui::ForReading(ui::Fill(100, 0, 10, 0), caption),
-                        ui::ForReading(TextAnchor::MiddleRight, caption));
+    ui::MakeReadingText(panel->gameObject(), "Caption", caption, 14, ui::Fill(10, 0, 100, 0),
+                        TextAnchor::MiddleLeft, ui::theme::kTextDim);
+    return ui::MakeReadingText(panel->gameObject(), "Text", "", 16, ui::Fill(100, 0, 10, 0),
+                               TextAnchor::MiddleRight, ui::theme::kText, caption);
 }
 
 void aideftimer::Start() {

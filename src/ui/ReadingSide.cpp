@@ -45,6 +45,14 @@ Place ForReading(const Place& place, std::string_view text) {
     return p;
 }
 
+Text* MakeReadingText(GameObject* parent, const std::string& name, const std::string& text,
+                      float size, const Place& place, TextAnchor alignment, Color color,
+                      std::string_view language) {
+    const std::string_view reads = language.empty() ? std::string_view(text) : language;
+    return MakeText(parent, name, text, size, ForReading(place, reads),
+                    ForReading(alignment, reads), color);
+}
+
 TextAnchor ForReading(TextAnchor alignment, std::string_view text) {
     if (!IsRightToLeftText(text)) return alignment;
     switch (alignment) {

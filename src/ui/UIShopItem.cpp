@@ -72,10 +72,9 @@ UIShopItem* UIShopItem::Make(GameObject* parent, Vec2 position) {
     auto row = [&](const char* name, float y, bool caption) {
         const ui::Place place = caption ? ui::At(ui::Anchor::TopLeft, {16, y}, {150, 26})
                                         : ui::At(ui::Anchor::TopRight, {-16, y}, {120, 26});
-        return ui::MakeText(
-            bg, name, "", caption ? 16 : 17, ui::ForReading(place, language),
-            ui::ForReading(caption ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight, language),
-            caption ? ui::theme::kTextDim : ui::theme::kText);
+        return ui::MakeReadingText(bg, name, "", caption ? 16 : 17, place,
+                                   caption ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight,
+                                   caption ? ui::theme::kTextDim : ui::theme::kText, language);
     };
     item->BuildTimeInfo = row("BuildTimeInfo", -274, true);
     item->BuildTime = row("BuildTime", -274, false);
