@@ -157,7 +157,7 @@ void Building::Init(int type, int level) {
     };
     goCenter = place(path, templates[0]);
     centerTemplate_ = templates[0];
-    centerTemplates_ = Resources::generation();
+    centerTemplateGeneration_ = Resources::generation();
     ++BEGround::buildingsVersion;
     if (!goCenter) Log::Error("Building::Init: the model " + path + " is missing");
 
@@ -440,7 +440,7 @@ void Building::FitLabel() {
     constexpr float kLabelHeight = 3.2f;
     const float gap = IsScenery() ? 0.5f : 0.9f;
     const GameObject* tmpl =
-        centerTemplates_ == Resources::generation() ? centerTemplate_ : nullptr;
+        centerTemplateGeneration_ == Resources::generation() ? centerTemplate_ : nullptr;
     const float top = tmpl ? look::FreshModelTop(goCenter.get(), tmpl)
                            : look::ModelTop(goCenter.get(), transform().position().y);
     const float drop = std::min(0.0f, top + gap - kLabelHeight);

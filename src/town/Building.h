@@ -192,7 +192,7 @@ class Building : public Component {
     // The template the model was copied from, and the template cache's generation then: while
     // it lasts, FitLabel's height is the one kept for the template.
     const GameObject* centerTemplate_ = nullptr;
-    std::uint64_t centerTemplates_ = 0;
+    std::uint64_t centerTemplateGeneration_ = 0;
 };
 
 }  // namespace hw

@@ -105,7 +105,6 @@ struct KeptTop {
     float top = 0;
 };
 
-
 // False when the objects below `copy` are not those below `tmpl` in number, place or number of
 // components; otherwise appends which of them show.
 bool AsTemplate(const GameObject& copy, const GameObject& tmpl, std::vector<std::uint8_t>& shown) {

@@ -21,10 +21,6 @@
 namespace hw {
 namespace {
 
-inline Uint8 ToByte(float v) {
-    return Rgba8::Byte(v);
-}
-
 SDL_Color ToSdl(const Rgba8& c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -181,8 +177,7 @@ struct SdlCanvas::Impl {
     bool Opaque(const DrawCommand& c) const {
         if (c.texture >= 0 || plain) return false;
         for (std::uint32_t k = 0; k < c.indexCount; ++k)
-            if (list->vertices[list->indices[c.firstIndex + k]].color.a != 255)
-                return false;
+            if (list->vertices[list->indices[c.firstIndex + k]].color.a != 255) return false;
         return true;
     }
 
@@ -343,9 +338,9 @@ struct SdlCanvas::Impl {
         }
         t.lastUsed = frame;
         ApplyClip(clip, dpi);
-        SDL_SetTextureColorMod(t.texture, ToByte(run.color.r), ToByte(run.color.g),
-                               ToByte(run.color.b));
-        SDL_SetTextureAlphaMod(t.texture, ToByte(run.color.a));
+        const Rgba8 tint = run.color;
+        SDL_SetTextureColorMod(t.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t.texture, tint.a);
         SDL_FRect dst{run.position.x, run.position.y, static_cast<float>(t.width) / dpi,
                       static_cast<float>(t.height) / dpi};
         SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
@@ -396,8 +391,8 @@ void SdlCanvas::Draw(const DrawList& list, float dpi) {
     SDL_RenderSetScale(m.renderer, dpi, dpi);
     m.clipSet = false;
     SDL_RenderSetClipRect(m.renderer, nullptr);
-    const Color& bg = list.clearColor;
-    SDL_SetRenderDrawColor(m.renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    const Rgba8 bg = list.clearColor;
+    SDL_SetRenderDrawColor(m.renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(m.renderer);
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
 
