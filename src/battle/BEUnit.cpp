@@ -37,8 +37,7 @@ constexpr float kPressed = 0.6f;
 // The model of the building whose collider is `hit`, when it is one a unit may attack.
 GameObject* AttackableBuilding(GameObject* hit) {
     Building* b = BEGround::BuildingFromObject(hit);
-    if (!b || !b->bt || b->bt->Category == TargetType::Deco || b->bt->Category == TargetType::Wall)
-        return nullptr;
+    if (!b || !b->bt || !b->bt->IsTarget()) return nullptr;
     GameObject* model = b->goCenter.get();
     return IsAlive(model) && model->GetComponent<BEHealth>() ? model : nullptr;
 }

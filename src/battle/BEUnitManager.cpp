@@ -122,7 +122,7 @@ const BEUnitManager::Candidates& BEUnitManager::CandidatesOf(const BEGround& gro
         list->clear();
     for (std::size_t type = 0; type < ground.Buildings.size(); ++type) {
         BuildingType* bt = TBDatabase::GetBuildingType(static_cast<int>(type));
-        if (!bt || bt->Category == TargetType::Deco || bt->Category == TargetType::Wall) continue;
+        if (!bt || !bt->IsTarget()) continue;
         const bool resource = bt->Category == TargetType::Resource;
         const bool tower = bt->Category == TargetType::Tower;
         for (const Ref<Building>& r : ground.Buildings[type]) {

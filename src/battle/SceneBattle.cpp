@@ -200,8 +200,7 @@ void SceneBattle::PlaceDefender(const pugi::xml_node& root) {
                 continue;
             }
             battletown::Prepare(*b);
-            const TargetType cat = b->bt ? b->bt->Category : TargetType::Building;
-            if (cat != TargetType::Deco && cat != TargetType::Wall) Buildings.push_back(b);
+            if (!b->bt || b->bt->IsTarget()) Buildings.push_back(b);
             if (type == 0)
                 if (Text* t = textEnemyLevel.get()) t->setText(std::to_string(level));
         }

@@ -29,6 +29,9 @@ class BuildingType {
     int TileX = 1;
     int TileZ = 1;
     TargetType Category = TargetType::Building;
+    // Whether raiders choose it to attack: everything but scenery and walls (a wall only when
+    // it stands in a troop's way).
+    bool IsTarget() const { return Category != TargetType::Deco && Category != TargetType::Wall; }
     std::vector<int> MaxCount;     // MaxCount[L - 1] for a town hall of level L
     std::deque<BuildingDef> Defs;  // Defs[n - 1] is level n; addresses stay put as levels are added
 
