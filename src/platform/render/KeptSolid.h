@@ -34,6 +34,20 @@ struct SolidHash {
     void Mix(std::uint32_t v) { h = (h ^ v) * 1099511628211ull; }
 };
 
+// What every solid's look follows from besides its matrix: its extent, colour and edges.
+struct SolidLook {
+    Vec3 size{0}, center{0};
+    Color color;
+    bool edges = false;
+    bool operator==(const SolidLook&) const = default;
+    void Mix(SolidHash& h) const {
+        h.Mix(&size.x, 3);
+        h.Mix(&center.x, 3);
+        h.Mix(&color.r, 4);
+        h.Mix(edges ? 1u : 2u);
+    }
+};
+
 // Where a solid stands this frame: its pivot (what it sorts by), the world point its moved
 // shape is shifted by, and how far along its own x, y and z its points reach from the pivot.
 struct SolidPlace {
@@ -114,8 +128,8 @@ class KeptSolid : kept::Base {
 
 template <class Inputs>
 template <class Place>
-bool KeptSolid<Inputs>::Take(RenderContext& ctx, const Renderer& r, const Mat4& m,
-                             const Inputs& in, Place&& place) {
+bool KeptSolid<Inputs>::Take(RenderContext& ctx, const Renderer& r, const Mat4& m, const Inputs& in,
+                             Place&& place) {
     const std::uint64_t stamp = ctx.viewStamp();
     if (Matches(stamp, m, in)) {
         AddAgain(ctx, r);

@@ -21,12 +21,12 @@ constexpr SolidFace kPyramid[5] = {
 
 void Prism::Render(RenderContext& ctx) {
     const Mat4& m = transform().localToWorldMatrix();
-    const Inputs in{size, center, shape, ridgeAlongX, overhang, material.color, edges};
+    const Inputs in{{size, center, material.color, edges}, shape, ridgeAlongX, overhang};
     float hx = size.x * 0.5f + overhang, hz = size.z * 0.5f + overhang, h = size.y;
     Vec3 local[6] = {{-hx, 0, -hz}, {hx, 0, -hz}, {hx, 0, hz}, {-hx, 0, hz}};
     auto place = [&] {
-        return SolidPlace{Vec3(m * Vec4(center, 1)), Vec3(m * Vec4(center + local[0], 1)),
-                          {hx, h, hz}};
+        return SolidPlace{
+            Vec3(m * Vec4(center, 1)), Vec3(m * Vec4(center + local[0], 1)), {hx, h, hz}};
     };
     if (kept_.Take(ctx, *this, m, in, place)) return;
     int count = 5;

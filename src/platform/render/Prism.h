@@ -27,20 +27,15 @@ class Prism : public Renderer {
 
   private:
     struct Inputs {
-        Vec3 size{0}, center{0};
+        SolidLook look;
         PrismShape shape = PrismShape::Gable;
         bool ridgeAlongX = false;
         float overhang = 0;
-        Color color;
-        bool edges = false;
         bool operator==(const Inputs&) const = default;
         void Mix(SolidHash& h) const {
-            h.Mix(&size.x, 3);
-            h.Mix(&center.x, 3);
+            look.Mix(h);
             h.Mix(static_cast<std::uint32_t>(shape) * 2u + (ridgeAlongX ? 1u : 0u));
             h.Mix(&overhang, 1);
-            h.Mix(&color.r, 4);
-            h.Mix(edges ? 1u : 2u);
         }
     };
     KeptSolid<Inputs> kept_;

@@ -15,7 +15,7 @@ constexpr SolidFace kBoxFaces[6] = {
 
 void ShadedBox::Render(RenderContext& ctx) {
     const Mat4& m = transform().localToWorldMatrix();
-    const Inputs in{size, center, material.color, edges};
+    const SolidLook in{size, center, material.color, edges};
     const Vec3 half = size * 0.5f;
     auto corner = [&](int i) {
         Vec3 local(center.x + ((i & 1) ? half.x : -half.x), center.y + ((i & 2) ? size.y : 0.0f),

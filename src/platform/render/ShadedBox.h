@@ -18,19 +18,7 @@ class ShadedBox : public Renderer {
     void Configure(const Fields& f) override;
 
   private:
-    struct Inputs {
-        Vec3 size{0}, center{0};
-        Color color;
-        bool edges = false;
-        bool operator==(const Inputs&) const = default;
-        void Mix(SolidHash& h) const {
-            h.Mix(&size.x, 3);
-            h.Mix(&center.x, 3);
-            h.Mix(&color.r, 4);
-            h.Mix(edges ? 1u : 2u);
-        }
-    };
-    KeptSolid<Inputs> kept_;
+    KeptSolid<SolidLook> kept_;
 };
 
 }  // namespace hw
